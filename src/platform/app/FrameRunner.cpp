@@ -1,0 +1,70 @@
+#include "platform/app/FrameRunner.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+FrameRunner::FrameRunner(AppContext& context, std::unique_ptr<ScriptInputSource> script)
+    : context_(context), script_(std::move(script)) {
+    if (context_.options.until) {
+        until_ = std::make_shared<UntilSink>(*context_.options.until);
+        Log::AddSink(until_);
+    }
+}
+
+FrameRunner::~FrameRunner() {
+    if (until_) Log::RemoveSink(until_);
+}
+
+void FrameRunner::BeginInput() {
+    inputStart_ = Clock::now();
+    World& world = context_.world;
+    world.input().BeginFrame();
+    if (script_) script_->Apply(world.frameCount(), world.input());
+}
+
+void FrameRunner::Run(float dt, const std::function<void()>& render) {
+    World& world = context_.world;
+    for (auto& feed : context_.inputFeeders) feed(world);
+    phaseSeconds_[kInput] += Since(inputStart_);
+    auto start = Clock::now();
+    world.Update(dt);
+    phaseSeconds_[kUpdate] += Since(start);
+    start = Clock::now();
+    if (render) render();
+    phaseSeconds_[kRender] += Since(start);
+    start = Clock::now();
+    world.EndFrame();
+    phaseSeconds_[kEnd] += Since(start);
+    ++framesRun_;
+}
+
+bool FrameRunner::ShouldStop() const {
+    const Options& o = context_.options;
+    World& world = context_.world;
+    if (world.quitRequested()) return true;
+    if (until_ && until_->reached) return true;
+    if (o.frames && framesRun_ >= *o.frames) return true;
+    if (o.seconds && world.time() + 1e-9 >= *o.seconds) return true;
+    return false;
+}
+
+bool FrameRunner::untilMissed() const { return until_ && !until_->reached; }
+
+std::string FrameRunner::StatsReport(double wallSeconds) const {
+    double frames = framesRun_ > 0 ? static_cast<double>(framesRun_) : 1.0;
+    auto ms = [&](Phase p) { return phaseSeconds_[p] * 1000.0 / frames; };
+    return fmt::format(
+        "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, render "
+        "{:.3f}, end {:.3f}",
+        framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd));
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/AppContext.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
+
+namespace engine {
+
+// Notices the first log line that contains a text (`--until`).
+class UntilSink : public LogSink {
+public:
+    explicit UntilSink(std::string text) : text_(std::move(text)) {}
+    void Write(const LogEntry& entry) override {
+        if (entry.text.find(text_) != std::string::npos) reached = true;
+    }
+    bool reached = false;
+
+private:
+    std::string text_;
+};
+
+// Runs frames the same way for the headless and the windowed driver, and knows when the run should stop.
+class FrameRunner {
+public:
+    FrameRunner(AppContext& context, std::unique_ptr<ScriptInputSource> script);
+    ~FrameRunner();
+
+    // Starts the frame's input: the previous frame's edges go, the script's events for this frame come in.
+    void BeginInput();
+    // The rest of the frame; `render` runs between the world's update and its end of frame.
+    void Run(float dt, const std::function<void()>& render = {});
+    bool ShouldStop() const;
+    bool untilMissed() const;
+    std::string StatsReport(double wallSeconds) const;
+
+private:
+    enum Phase { kInput, kUpdate, kRender, kEnd, kPhaseCount };
+
+    AppContext& context_;
+    std::unique_ptr<ScriptInputSource> script_;
+    std::shared_ptr<UntilSink> until_;
+    std::array<double, kPhaseCount> phaseSeconds_{};
+    std::chrono::steady_clock::time_point inputStart_;
+    int64_t framesRun_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The command line of the game (see README): how to run, what to feed in and what to write out.
+struct Options {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::string scene = "scene_title";
+    std::string platform = "desktop";
+    int width = 480;
+    int height = 800;
+    double dt = 1.0 / 60.0;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> until;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> logFile;
+    std::optional<std::string> snapshotFile;
+    bool autoplay = false;
+    std::string signin = "ok";
+    std::string ads = "ok";
+    std::optional<std::string> screenshotFile;
+    bool stats = false;
+
+    // `flickball store …`: the words after "store".
+    bool storeCommand = false;
+    std::vector<std::string> storeArgs;
+};
+
+struct ParseOutcome {
+    std::optional<Options> options;
+    int exitCode = 0;     // when options is empty: 0 after --help/--version, 2 for bad usage
+    std::string message;  // what to print (usage text or the one-line error)
+};
+
+ParseOutcome ParseOptions(int argc, const char* const* argv);
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class Component;
+
+// Resumes routines at their moments of the frame; a routine dies with its component.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    void Start(Component& owner, Routine routine, int64_t frame, double time);
+    // Routines waiting for the next frame, or whose seconds have run out.
+    void ResumeFrame(int64_t frame, double time);
+    void ResumeEndOfFrame(int64_t frame, double time);
+    void StopAll(const Component& owner);
+    // Drops routines whose component has gone.
+    void Prune();
+    size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<Component> owner;
+        const Component* ownerAddress;
+        Routine::Handle handle;
+        int64_t eligibleFrame = 0;
+        double until = 0.0;
+        bool finished = false;
+    };
+
+    void Resume(size_t index, int64_t frame, double time, bool inEndPhase);
+    static bool OwnerGone(const Entry& entry);
+    void Compact();
+
+    std::vector<Entry> entries_;
+    int depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "platform/core/Scenes.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void SceneRegistry::Register(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+bool SceneRegistry::Has(const std::string& name) const { return builders_.count(name) > 0; }
+
+const SceneBuilder& SceneRegistry::Get(const std::string& name) const {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) throw std::invalid_argument("no scene named " + name);
+    return it->second;
+}
+
+std::vector<std::string> SceneRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : builders_) names.push_back(name);
+    return names;
+}
+
+}  // namespace engine

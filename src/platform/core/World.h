@@ -1,0 +1,220 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <typeindex>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scenes.h"
+#include "platform/core/Subsystem.h"
+#include "platform/input/Input.h"
+
+namespace engine {
+
+enum class RuntimePlatform { Desktop, Android };
+
+// The running game: every scene object, the frame, time, scenes, routines and the engine's subsystems.
+// One world is current at a time; components reach it through World::Current().
+class World {
+public:
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr float kMaxCatchUp = 0.333f;
+
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+    static World& Current();
+    static bool HasCurrent();
+
+    // Objects.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Copies an object with its components and children, without a parent, at a world pose.
+    GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation);
+    // The first active object of that name, through an index.
+    GameObject* Find(const std::string& name) const;
+    // The first component of a type on an active object, kept objects first, then in creation order.
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+    // Takes effect at the end of the frame; children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    // Root objects, kept ones first, each group in creation order.
+    std::vector<GameObject*> Roots() const;
+
+    // Scenes.
+    SceneRegistry& scenes() { return scenes_; }
+    const std::string& sceneName() const { return sceneName_; }
+    // Replaces the scene at the end of the frame.
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    // Builds a scene now, replacing the current one (start-up and tests).
+    void LoadSceneNow(const std::string& name);
+
+    // Time: the game clock at the start of the frame, and the last frame's duration (the fixed step inside a
+    // physics hook).
+    double time() const { return time_; }
+    float deltaTime() const { return inPhysics_ ? kFixedStep : deltaTime_; }
+    int64_t frameCount() const { return frame_; }
+
+    // One whole frame of `dt` seconds; the driver has filled input() for it. A windowed driver renders between
+    // Update (start, physics, frame hooks, routines, late subsystems) and EndFrame.
+    void Frame(float dt);
+    void Update(float dt);
+    void EndFrame();
+
+    Input& input() { return input_; }
+    RoutineScheduler& routines() { return routines_; }
+    // The engine service of type T (physics, tweens, fade, audio…), made on first use and kept for the world's
+    // life. T is constructed from the world; its `kOrder` places it among the services in each frame phase.
+    template <class T>
+    T& Service();
+    template <class T>
+    T* FindService() const;
+
+    // Layers 0–31 and their names.
+    const std::string& LayerToName(int layer) const;
+    int NameToLayer(const std::string& name) const;
+    void SetLayerName(int layer, const std::string& name);
+
+    // Platform facts.
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    int screenWidth = 480;
+    int screenHeight = 800;
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Opens a link with the desktop's opener (the link is one argument, never through a shell).
+    std::function<void(const std::string&)> openURL;
+    void OpenURL(const std::string& url);
+
+    // Called for each component hook; lets the engine report a throwing handler without stopping.
+    template <class F>
+    void Guard(Component& component, const char* hook, F&& call);
+
+    // Contact delivery from physics to the components of one object.
+    void DeliverContact(GameObject& object, Hook hook, const Collision& collision);
+    // Asks components to draw their debug overlay.
+    void RunOverlay();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void AddSubsystem(Subsystem& subsystem, int order);
+    void Register(Component& component);
+    void ComponentBecameActive(Component& component);
+    void ComponentBecameInactive(Component& component);
+    void ObjectActivityChanged(GameObject& object, bool active);
+    void CallCreate(Component& component);
+    void RunStarts();
+    void RunHook(std::vector<Component*>& list, Hook hook);
+    void RunPhysics(float dt);
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void ComponentGone(Component& component);
+    void UnloadScene();
+    void BuildScene(const std::string& name);
+    friend class Transform;
+    void ProcessLoads();
+    void IndexName(GameObject& object);
+    void UnindexName(GameObject& object);
+    bool IsLive(const Component& component) const;
+
+    SceneRegistry scenes_;
+    std::string sceneName_;
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::unordered_map<std::string, std::vector<GameObject*>> nameIndex_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> physicsHooks_;
+    std::vector<Component*> overlayHooks_;
+    std::vector<Component*> startQueue_;
+    bool building_ = false;
+    std::vector<Component*> deferredCreates_;
+
+    std::vector<std::pair<int, Subsystem*>> subsystemOrder_;
+    std::vector<Subsystem*> subsystems_;
+    std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
+    RoutineScheduler routines_;
+    Input input_;
+    std::array<std::string, 32> layerNames_;
+
+    double time_ = 0.0;
+    float deltaTime_ = 0.0f;
+    double accumulator_ = 0.0;
+    int64_t frame_ = 0;
+    bool inPhysics_ = false;
+    bool quitRequested_ = false;
+    uint64_t nextObjectId_ = 1;
+    uint64_t nextComponentId_ = 1;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& object : objects_) {
+            if (object->kept_ != (pass == 0) || !object->activeInHierarchy() || object->destroyed_) continue;
+            for (const auto& c : object->components_) {
+                if (!IsLive(*c)) continue;
+                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& object : objects_) {
+            if (object->kept_ != (pass == 0) || !object->activeInHierarchy() || object->destroyed_) continue;
+            for (const auto& c : object->components_) {
+                if (!IsLive(*c)) continue;
+                if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            }
+        }
+    }
+    return found;
+}
+
+template <class T>
+T& World::Service() {
+    auto it = services_.find(typeid(T));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto service = std::make_unique<T>(*this);
+    T& ref = *service;
+    services_.emplace(typeid(T), std::move(service));
+    AddSubsystem(ref, T::kOrder);
+    return ref;
+}
+
+template <class T>
+T* World::FindService() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class F>
+void World::Guard(Component& component, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(component.TypeName() + "." + hook + ": " + e.what());
+    }
+}
+
+}  // namespace engine

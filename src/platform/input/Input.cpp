@@ -1,0 +1,126 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Escape", "Space", "Left", "Right", "Up",
+                                                                "Down",   "A",     "D",    "W",     "S"};
+
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
+
+void Input::BeginFrame() {
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    for (auto& touch : touches_) {
+        touch.phase = TouchPhase::Stationary;
+        touch.deltaPosition = glm::vec2(0.0f);
+    }
+    mouseWentDown_ = false;
+    mouseWentUp_ = false;
+    keysDown_.fill(false);
+    actions_.clear();
+}
+
+void Input::PointerDown(glm::vec2 position) {
+    if (pointerAsTouch) {
+        TouchBegin(0, position);
+    } else {
+        MouseDown(position);
+    }
+}
+
+void Input::PointerMove(glm::vec2 position) {
+    if (pointerAsTouch) {
+        if (FindTouch(0)) TouchMove(0, position);
+        mousePosition_ = position;
+    } else {
+        MouseMove(position);
+    }
+}
+
+void Input::PointerUp(glm::vec2 position) {
+    if (pointerAsTouch) {
+        TouchEnd(0, position);
+    } else {
+        MouseUp(position);
+    }
+}
+
+void Input::MouseDown(glm::vec2 position) {
+    mousePosition_ = position;
+    mouseWentDown_ = true;
+    mouseHeld_ = true;
+}
+
+void Input::MouseMove(glm::vec2 position) { mousePosition_ = position; }
+
+void Input::MouseUp(glm::vec2 position) {
+    mousePosition_ = position;
+    if (mouseHeld_) mouseWentUp_ = true;
+    mouseHeld_ = false;
+}
+
+Touch* Input::FindTouch(int id) {
+    for (auto& touch : touches_) {
+        if (touch.fingerId == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+            return &touch;
+    }
+    return nullptr;
+}
+
+void Input::UpdateTouch(int id, glm::vec2 position, TouchPhase phase) {
+    Touch* touch = FindTouch(id);
+    if (!touch) return;
+    touch->deltaPosition += position - touch->position;
+    touch->position = position;
+    // A touch that began this frame reports Began until it ends.
+    if (touch->phase == TouchPhase::Began && phase == TouchPhase::Moved) return;
+    touch->phase = phase;
+}
+
+void Input::TouchBegin(int id, glm::vec2 position) {
+    if (FindTouch(id)) return;
+    touches_.push_back(Touch{id, position, glm::vec2(0.0f), TouchPhase::Began});
+    mousePosition_ = position;
+}
+
+void Input::TouchMove(int id, glm::vec2 position) { UpdateTouch(id, position, TouchPhase::Moved); }
+void Input::TouchEnd(int id, glm::vec2 position) { UpdateTouch(id, position, TouchPhase::Ended); }
+void Input::TouchCancel(int id, glm::vec2 position) { UpdateTouch(id, position, TouchPhase::Canceled); }
+
+void Input::SetKey(Key key, bool down) {
+    int i = static_cast<int>(key);
+    if (down && !keys_[i]) keysDown_[i] = true;
+    keys_[i] = down;
+}
+
+void Input::ReleaseAll() {
+    keys_.fill(false);
+    mouseHeld_ = false;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+    auto held = [this](Key a, Key b) { return GetKey(a) || GetKey(b) ? 1.0f : 0.0f; };
+    if (axis == "Horizontal") return held(Key::Right, Key::D) - held(Key::Left, Key::A);
+    if (axis == "Vertical") return held(Key::Up, Key::W) - held(Key::Down, Key::S);
+    return 0.0f;
+}
+
+std::vector<UiAction> Input::TakeActions() { return std::exchange(actions_, {}); }
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S };
+constexpr int kKeyCount = 10;
+std::optional<Key> KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+// Requests aimed at the UI rather than the pointer: `click`, `dialog yes|no`, `ad-close` of an input script.
+struct UiAction {
+    enum class Kind { Click, DialogYes, DialogNo, AdClose };
+    Kind kind;
+    std::string target;
+};
+
+// This frame's raw input: touches in the platform's order, the mouse, keys and the named axes.
+// Drivers (SDL events, the input script) feed it; everything else reads it.
+class Input {
+public:
+    // With the android platform the pointer arrives as touch 0, on desktop as the mouse.
+    bool pointerAsTouch = false;
+
+    // Starts a new frame: drops finished touches, marks the others stationary, clears the edges.
+    void BeginFrame();
+
+    void PointerDown(glm::vec2 position);
+    void PointerMove(glm::vec2 position);
+    void PointerUp(glm::vec2 position);
+    void MouseDown(glm::vec2 position);
+    void MouseMove(glm::vec2 position);
+    void MouseUp(glm::vec2 position);
+    void TouchBegin(int id, glm::vec2 position);
+    void TouchMove(int id, glm::vec2 position);
+    void TouchEnd(int id, glm::vec2 position);
+    void TouchCancel(int id, glm::vec2 position);
+    void SetKey(Key key, bool down);
+    void ReleaseAll();
+    void AddAction(UiAction action) { actions_.push_back(std::move(action)); }
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    glm::vec2 mousePosition() const { return mousePosition_; }
+    bool GetMouseButtonDown() const { return mouseWentDown_; }
+    bool GetMouseButton() const { return mouseHeld_; }
+    bool GetMouseButtonUp() const { return mouseWentUp_; }
+    bool GetKey(Key key) const { return keys_[static_cast<int>(key)]; }
+    bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+    // "Horizontal" (Left/A −1, Right/D +1) and "Vertical" (Down/S −1, Up/W +1); 0 for any other name.
+    float GetAxis(std::string_view axis) const;
+    // Requests for the UI this frame, in order; the UI layer takes them.
+    std::vector<UiAction> TakeActions();
+    const std::vector<UiAction>& actions() const { return actions_; }
+
+private:
+    Touch* FindTouch(int id);
+    void UpdateTouch(int id, glm::vec2 position, TouchPhase phase);
+
+    std::vector<Touch> touches_;
+    glm::vec2 mousePosition_{0.0f};
+    bool mouseWentDown_ = false;
+    bool mouseHeld_ = false;
+    bool mouseWentUp_ = false;
+    std::array<bool, kKeyCount> keys_{};
+    std::array<bool, kKeyCount> keysDown_{};
+    std::vector<UiAction> actions_;
+};
+
+}  // namespace engine

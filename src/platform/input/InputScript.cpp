@@ -1,0 +1,143 @@
+#include "platform/input/InputScript.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+struct VerbInfo {
+    const char* name;
+    ScriptEvent::Verb verb;
+    enum class Args { Position, TouchPosition, KeyName, Object, None } args;
+};
+
+constexpr VerbInfo kVerbs[] = {
+    {"mouse-down", ScriptEvent::Verb::MouseDown, VerbInfo::Args::Position},
+    {"mouse-move", ScriptEvent::Verb::MouseMove, VerbInfo::Args::Position},
+    {"mouse-up", ScriptEvent::Verb::MouseUp, VerbInfo::Args::Position},
+    {"touch-begin", ScriptEvent::Verb::TouchBegin, VerbInfo::Args::TouchPosition},
+    {"touch-move", ScriptEvent::Verb::TouchMove, VerbInfo::Args::TouchPosition},
+    {"touch-end", ScriptEvent::Verb::TouchEnd, VerbInfo::Args::TouchPosition},
+    {"touch-cancel", ScriptEvent::Verb::TouchCancel, VerbInfo::Args::TouchPosition},
+    {"key-down", ScriptEvent::Verb::KeyDown, VerbInfo::Args::KeyName},
+    {"key-up", ScriptEvent::Verb::KeyUp, VerbInfo::Args::KeyName},
+    {"click", ScriptEvent::Verb::Click, VerbInfo::Args::Object},
+    {"dialog", ScriptEvent::Verb::DialogYes, VerbInfo::Args::None},
+    {"ad-close", ScriptEvent::Verb::AdClose, VerbInfo::Args::None},
+};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+}  // namespace
+
+std::string ScriptError::Describe() const { return "input:" + std::to_string(line) + ": " + message; }
+
+ParsedScript ParseInputScript(const std::string& text) {
+    ParsedScript result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    int64_t lastFrame = 0;
+    auto fail = [&](std::string message) {
+        result.events.clear();
+        result.error = ScriptError{lineNo, std::move(message)};
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        auto words = Words(raw);
+        if (words.empty()) continue;
+        ScriptEvent event;
+        event.line = lineNo;
+        if (!ParseNumber(words[0], event.frame) || event.frame < 0)
+            return fail("'" + words[0] + "' is not a frame number");
+        if (event.frame < lastFrame) return fail("frame " + words[0] + " comes after frame " + std::to_string(lastFrame));
+        lastFrame = event.frame;
+        if (words.size() < 2) return fail("missing verb after the frame number");
+        const VerbInfo* info = nullptr;
+        for (const auto& v : kVerbs) {
+            if (words[1] == v.name) info = &v;
+        }
+        if (!info) return fail("unknown verb '" + words[1] + "'");
+        event.verb = info->verb;
+        std::vector<std::string> args(words.begin() + 2, words.end());
+        auto expect = [&](size_t n, const char* usage) -> bool { return args.size() == n || (fail(usage), false); };
+        switch (info->args) {
+            case VerbInfo::Args::Position:
+                if (!expect(2, "expected: FRAME VERB X Y")) return result;
+                if (!ParseNumber(args[0], event.position.x) || !ParseNumber(args[1], event.position.y))
+                    return fail("position '" + args[0] + " " + args[1] + "' is not two numbers");
+                break;
+            case VerbInfo::Args::TouchPosition:
+                if (!expect(3, "expected: FRAME VERB ID X Y")) return result;
+                if (!ParseNumber(args[0], event.touchId)) return fail("touch id '" + args[0] + "' is not a number");
+                if (!ParseNumber(args[1], event.position.x) || !ParseNumber(args[2], event.position.y))
+                    return fail("position '" + args[1] + " " + args[2] + "' is not two numbers");
+                break;
+            case VerbInfo::Args::KeyName: {
+                if (!expect(1, "expected: FRAME VERB KEY")) return result;
+                auto key = KeyFromName(args[0]);
+                if (!key) return fail("unknown key '" + args[0] + "'");
+                event.key = *key;
+                break;
+            }
+            case VerbInfo::Args::Object:
+                if (!expect(1, "expected: FRAME click OBJECT")) return result;
+                event.target = args[0];
+                break;
+            case VerbInfo::Args::None:
+                if (event.verb == ScriptEvent::Verb::DialogYes) {
+                    if (!expect(1, "expected: FRAME dialog yes|no")) return result;
+                    if (args[0] == "no") {
+                        event.verb = ScriptEvent::Verb::DialogNo;
+                    } else if (args[0] != "yes") {
+                        return fail("dialog answer '" + args[0] + "' is not yes or no");
+                    }
+                } else if (!expect(0, "ad-close takes no arguments")) {
+                    return result;
+                }
+                break;
+        }
+        result.events.push_back(std::move(event));
+    }
+    return result;
+}
+
+void ApplyScriptEvent(const ScriptEvent& event, Input& input) {
+    using V = ScriptEvent::Verb;
+    switch (event.verb) {
+        case V::MouseDown: input.PointerDown(event.position); break;
+        case V::MouseMove: input.PointerMove(event.position); break;
+        case V::MouseUp: input.PointerUp(event.position); break;
+        case V::TouchBegin: input.TouchBegin(event.touchId, event.position); break;
+        case V::TouchMove: input.TouchMove(event.touchId, event.position); break;
+        case V::TouchEnd: input.TouchEnd(event.touchId, event.position); break;
+        case V::TouchCancel: input.TouchCancel(event.touchId, event.position); break;
+        case V::KeyDown: input.SetKey(event.key, true); break;
+        case V::KeyUp: input.SetKey(event.key, false); break;
+        case V::Click: input.AddAction({UiAction::Kind::Click, event.target}); break;
+        case V::DialogYes: input.AddAction({UiAction::Kind::DialogYes, {}}); break;
+        case V::DialogNo: input.AddAction({UiAction::Kind::DialogNo, {}}); break;
+        case V::AdClose: input.AddAction({UiAction::Kind::AdClose, {}}); break;
+    }
+}
+
+void ScriptInputSource::Apply(int64_t frame, Input& input) {
+    while (next_ < events_.size() && events_[next_].frame <= frame) ApplyScriptEvent(events_[next_++], input);
+}
+
+}  // namespace engine

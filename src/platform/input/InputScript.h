@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+namespace engine {
+
+// One line of an input script: `FRAME VERB ARGS…`, positions in pixels from the lower-left corner.
+struct ScriptEvent {
+    enum class Verb {
+        MouseDown, MouseMove, MouseUp,
+        TouchBegin, TouchMove, TouchEnd, TouchCancel,
+        KeyDown, KeyUp,
+        Click, DialogYes, DialogNo, AdClose,
+    };
+    int64_t frame = 0;
+    Verb verb = Verb::MouseDown;
+    int touchId = 0;
+    glm::vec2 position{0.0f};
+    Key key = Key::Escape;
+    std::string target;
+    int line = 0;
+};
+
+struct ScriptError {
+    int line;
+    std::string message;
+    // "input:LINE: what is wrong"
+    std::string Describe() const;
+};
+
+struct ParsedScript {
+    std::vector<ScriptEvent> events;
+    std::optional<ScriptError> error;
+};
+
+ParsedScript ParseInputScript(const std::string& text);
+
+// Feeds a parsed script into the frame's input, frame by frame.
+class ScriptInputSource {
+public:
+    explicit ScriptInputSource(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+    void Apply(int64_t frame, Input& input);
+    bool Finished() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+};
+
+void ApplyScriptEvent(const ScriptEvent& event, Input& input);
+
+}  // namespace engine

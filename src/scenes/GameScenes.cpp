@@ -1,0 +1,3 @@
+#include "scenes/GameScenes.h"
+
+void RegisterGameScenes(engine::AppContext& context) { (void)context; }

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+    ENGINE_COMPONENT(Recorder)
+public:
+    explicit Recorder(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
+    int frames = 0;
+    void Note(const std::string& what) { journal.push_back(tag + ":" + what); }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnFrame() override {
+        if (frames++ < 1) Note("frame");
+    }
+    void OnPhysicsStep() override { Note("step"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+class Idle : public Component {
+    ENGINE_COMPONENT(Idle)
+};
+
+}  // namespace
+
+TEST(Lifecycle, HooksRunInOrderAndOnlyWhenOverridden) {
+    journal.clear();
+    TestWorld t;
+    GameObject* a = nullptr;
+    t.Load("s", [&](World& w) {
+        a = &w.CreateObject("A");
+        a->AddComponent<Recorder>("a");
+        // Created after the builder has set fields, in creation order.
+        journal.push_back("built");
+    });
+    t.Frames(1, 0.02f);
+    a->SetActive(false);
+    a->SetActive(true);
+    t.world.Destroy(*a);
+    journal.push_back("destroy requested");
+    t.Frames(1, 0.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"built", "a:create", "a:enable", "a:start", "a:step", "a:frame",
+                                                 "a:disable", "a:enable", "destroy requested", "a:disable",
+                                                 "a:destroy"}));
+    EXPECT_EQ(HookMaskOf<Idle>(), 0u);
+    EXPECT_EQ(HookMaskOf<Recorder>(), kHookFrame | kHookPhysicsStep);
+}
+
+TEST(Lifecycle, ComponentAddedDuringFrameStartsNextFrame) {
+    journal.clear();
+    TestWorld t;
+    t.Load("s", [](World& w) { w.CreateObject("A"); });
+    t.Frames(1);
+    auto& late = t.world.Find("A")->AddComponent<Recorder>("late");
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:create", "late:enable"}));
+    t.Frames(1);
+    EXPECT_EQ(journal.back(), "late:frame");
+    EXPECT_EQ(late.frames, 1);
+}
+
+TEST(Lifecycle, DestroyedObjectsAndComponentsReadAsEmptyAfterTheFrame) {
+    TestWorld t;
+    t.Load("s", [](World& w) {
+        auto& parent = w.CreateObject("Parent");
+        w.CreateObject("Child", &parent).AddComponent<Idle>();
+    });
+    GameObject* parent = t.world.Find("Parent");
+    Ref<GameObject> child = t.world.Find("Child")->ref();
+    Ref<Idle> idle = RefTo(child->GetComponent<Idle>());
+    t.world.Destroy(*parent);
+    EXPECT_TRUE(child);  // still there until the end of the frame
+    t.Frames(1);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(idle);
+    EXPECT_EQ(idle.get(), nullptr);
+    EXPECT_EQ(t.world.Find("Child"), nullptr);
+}
+
+TEST(Lifecycle, FindByNameSkipsInactiveAndFollowsRenames) {
+    TestWorld t;
+    t.Load("s", [](World& w) {
+        w.CreateObject("Same").SetActive(false);
+        w.CreateObject("Same");
+    });
+    GameObject* found = t.world.Find("Same");
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->activeSelf());
+    found->setName("Other");
+    EXPECT_EQ(t.world.Find("Other"), found);
+    EXPECT_EQ(t.world.Find("Same"), nullptr);
+}
+
+TEST(Lifecycle, KeptObjectsSurviveLoadsAndAreFoundFirst) {
+    TestWorld t;
+    t.world.scenes().Register("one", [](World& w) {
+        auto& keeper = w.CreateObject("Keeper");
+        keeper.AddComponent<Idle>();
+        w.DontDestroyOnLoad(keeper);
+        w.CreateObject("Local").AddComponent<Idle>();
+    });
+    t.world.scenes().Register("two", [](World& w) { w.CreateObject("Second").AddComponent<Idle>(); });
+    t.world.LoadSceneNow("one");
+    t.world.LoadScene("two");
+    t.Frames(1);
+    EXPECT_EQ(t.world.sceneName(), "two");
+    EXPECT_NE(t.world.Find("Keeper"), nullptr);
+    EXPECT_EQ(t.world.Find("Local"), nullptr);
+    EXPECT_EQ(&t.world.FindObjectOfType<Idle>()->gameObject(), t.world.Find("Keeper"));
+    EXPECT_EQ(t.world.Roots().front()->name(), "Keeper");
+}
+
+TEST(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    TestWorld t;
+    t.world.scenes().Register("one", [](World& w) { w.CreateObject("First"); });
+    t.world.scenes().Register("two", [](World& w) { w.CreateObject("Second"); });
+    t.world.LoadSceneNow("one");
+    auto load = t.world.LoadSceneAsync("two");
+    EXPECT_FLOAT_EQ(load->progress(), 0.0f);
+    t.Frames(5);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_EQ(t.world.sceneName(), "one");
+    load->allowSceneActivation = true;
+    t.Frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(t.world.sceneName(), "two");
+    EXPECT_NE(t.world.Find("Second"), nullptr);
+    EXPECT_EQ(t.world.Find("First"), nullptr);
+}
+
+TEST(Lifecycle, PhysicsStepsFollowTheFixedStepWithCatchUpLimit) {
+    journal.clear();
+    TestWorld t;
+    t.Load("s", [](World& w) { w.CreateObject("A").AddComponent<Recorder>("a"); });
+    auto steps = [] { return std::count(journal.begin(), journal.end(), "a:step"); };
+    t.Frames(3, 1.0f / 60.0f);  // 0.05 s: two steps
+    EXPECT_EQ(steps(), 2);
+    // A long hitch catches up at most 0.333 s: with the 0.01 s left over, 17 more steps.
+    t.Frames(1, 1.0f);
+    EXPECT_EQ(steps(), 2 + 17);
+}
+
+TEST(Messages, ReachEveryAnsweringComponentAndUnknownNamesAreIgnored) {
+    TestWorld t;
+    int calls = 0;
+    t.Load("s", [&](World& w) {
+        auto& o = w.CreateObject("A");
+        o.AddComponent<Idle>().OnMessage("Ping", [&] { ++calls; });
+        o.AddComponent<Idle>().OnMessage("Ping", [&] { ++calls; });
+    });
+    t.world.Find("A")->SendMessage("Ping");
+    t.world.Find("A")->SendMessage("Nobody");
+    EXPECT_EQ(calls, 2);
+}
