@@ -1,0 +1,146 @@
+#include "platform/core/NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+struct Pattern {
+    int integerDigits = 0;
+    int decimals = 0;
+};
+
+Pattern ParsePattern(std::string_view pattern) {
+    Pattern p;
+    bool afterPoint = false;
+    for (char c : pattern) {
+        if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else if (c == '0') {
+            (afterPoint ? p.decimals : p.integerDigits)++;
+        } else {
+            throw std::invalid_argument("unsupported number pattern '" + std::string(pattern) + "'");
+        }
+    }
+    return p;
+}
+
+// Significant digits of |value| and the power of ten of the first one: value = 0.DIGITS × 10^(exponent + 1).
+struct Decimal {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal ToDecimal(double magnitude, int significant) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
+    Decimal d;
+    std::string text = buffer;
+    size_t e = text.find('e');
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') d.digits += text[i];
+    }
+    d.exponent = std::stoi(text.substr(e + 1));
+    return d;
+}
+
+std::string Fixed(double value, std::string_view pattern, int significant) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    Pattern p = ParsePattern(pattern);
+    bool negative = value < 0;
+    Decimal d = ToDecimal(std::fabs(value), significant);
+    // Digits before the point come first; pad so that every place up to the last decimal exists.
+    int integerPlaces = d.exponent + 1;
+    std::string digits = d.digits;
+    if (integerPlaces <= 0) {
+        digits.insert(0, static_cast<size_t>(-integerPlaces), '0');
+        integerPlaces = 0;
+    }
+    size_t keep = static_cast<size_t>(integerPlaces + p.decimals);
+    if (digits.size() < keep) digits.append(keep - digits.size(), '0');
+    bool roundUp = digits.size() > keep && digits[keep] >= '5';
+    digits.resize(keep);
+    if (roundUp) {
+        int i = static_cast<int>(keep) - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<size_t>(i)] == '9') {
+                digits[static_cast<size_t>(i)] = '0';
+            } else {
+                ++digits[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(0, "1");
+            ++integerPlaces;
+        }
+    }
+    std::string integer = digits.substr(0, static_cast<size_t>(integerPlaces));
+    std::string fraction = digits.substr(static_cast<size_t>(integerPlaces));
+    size_t firstNonZero = integer.find_first_not_of('0');
+    integer = firstNonZero == std::string::npos ? "" : integer.substr(firstNonZero);
+    if (static_cast<int>(integer.size()) < p.integerDigits)
+        integer.insert(0, static_cast<size_t>(p.integerDigits) - integer.size(), '0');
+    if (integer.empty() && fraction.empty()) integer = "0";
+    bool zero = integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
+    std::string out = (negative && !zero) ? "-" : "";
+    out += integer;
+    if (!fraction.empty()) out += "." + fraction;
+    return out;
+}
+
+std::string General(double value, int significant) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    Decimal d = ToDecimal(std::fabs(value), significant);
+    size_t last = d.digits.find_last_not_of('0');
+    std::string digits = d.digits.substr(0, last + 1);
+    std::string out = value < 0 ? "-" : "";
+    if (d.exponent > -5 && d.exponent < significant) {
+        if (d.exponent < 0) {
+            out += "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + digits;
+        } else {
+            size_t integerPlaces = static_cast<size_t>(d.exponent) + 1;
+            if (digits.size() <= integerPlaces) {
+                out += digits + std::string(integerPlaces - digits.size(), '0');
+            } else {
+                out += digits.substr(0, integerPlaces) + "." + digits.substr(integerPlaces);
+            }
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+    return out + exponent;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, std::string_view pattern) { return Fixed(value, pattern, 15); }
+std::string FormatNumber(float value, std::string_view pattern) { return Fixed(value, pattern, 7); }
+
+std::string FormatNumber(int64_t value, std::string_view pattern) {
+    Pattern p = ParsePattern(pattern);
+    std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+    if (static_cast<int>(digits.size()) < p.integerDigits)
+        digits.insert(0, static_cast<size_t>(p.integerDigits) - digits.size(), '0');
+    if (p.decimals > 0) digits += "." + std::string(static_cast<size_t>(p.decimals), '0');
+    return (value < 0 ? "-" : "") + digits;
+}
+
+std::string FormatNumber(int value, std::string_view pattern) {
+    return FormatNumber(static_cast<int64_t>(value), pattern);
+}
+
+std::string FormatGeneral(float value) { return General(value, 7); }
+std::string FormatGeneral(double value) { return General(value, 15); }
+
+std::string FormatBool(bool value) { return value ? "True" : "False"; }
+
+}  // namespace engine
