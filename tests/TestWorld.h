@@ -15,7 +15,7 @@ public:
     TestWorld() : log(std::make_shared<engine::MemoryLogSink>()) { engine::Log::AddSink(log); }
     ~TestWorld() { engine::Log::RemoveSink(log); }
 
-    void Frames(int count, float dt = kDt) {
+    void Frames(int count, double dt = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) {
             world.input().BeginFrame();
             world.Frame(dt);

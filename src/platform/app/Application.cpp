@@ -72,7 +72,7 @@ int RunGame(const Options& options, const GameSetup& setup) {
     if (options.headless) {
         while (!runner.ShouldStop()) {
             runner.BeginInput();
-            runner.Run(static_cast<float>(options.dt));
+            runner.Run(options.dt);
         }
     } else {
         code = RunWindowed(context, runner);

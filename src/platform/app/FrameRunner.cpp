@@ -30,7 +30,7 @@ void FrameRunner::BeginInput() {
     if (script_) script_->Apply(world.frameCount(), world.input());
 }
 
-void FrameRunner::Run(float dt, const std::function<void()>& render) {
+void FrameRunner::Run(double dt, const std::function<void()>& render) {
     World& world = context_.world;
     for (auto& feed : context_.inputFeeders) feed(world);
     phaseSeconds_[kInput] += Since(inputStart_);

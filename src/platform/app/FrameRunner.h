@@ -34,7 +34,7 @@ public:
     // Starts the frame's input: the previous frame's edges go, the script's events for this frame come in.
     void BeginInput();
     // The rest of the frame; `render` runs between the world's update and its end of frame.
-    void Run(float dt, const std::function<void()>& render = {});
+    void Run(double dt, const std::function<void()>& render = {});
     bool ShouldStop() const;
     bool untilMissed() const;
     std::string StatsReport(double wallSeconds) const;

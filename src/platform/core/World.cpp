@@ -225,19 +225,20 @@ void World::OpenURL(const std::string& url) {
     }
 }
 
-void World::Frame(float dt) {
+void World::Frame(double dt) {
     Update(dt);
     EndFrame();
 }
 
-void World::Update(float dt) {
+void World::Update(double dt) {
     Log::SetFrame(frame_);
-    deltaTime_ = dt;
+    frameDuration_ = dt;
+    deltaTime_ = static_cast<float>(dt);
     RunStarts();
     RunPhysics(dt);
     RunHook(frameHooks_, kHookFrame);
     routines_.ResumeFrame(frame_, time_);
-    for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->LateFrame(dt);
+    for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->LateFrame(deltaTime_);
 }
 
 void World::EndFrame() {
@@ -247,7 +248,7 @@ void World::EndFrame() {
     routines_.ResumeEndOfFrame(frame_, time_);
     FlushDestroyed();
     ProcessLoads();
-    time_ += deltaTime_;
+    time_ += frameDuration_;
     ++frame_;
     Log::SetFrame(frame_);
 }
@@ -278,8 +279,8 @@ void World::RunHook(std::vector<Component*>& list, Hook hook) {
     }
 }
 
-void World::RunPhysics(float dt) {
-    accumulator_ += std::min(dt, kMaxCatchUp);
+void World::RunPhysics(double dt) {
+    accumulator_ += std::min(dt, static_cast<double>(kMaxCatchUp));
     while (accumulator_ + kStepEpsilon >= kFixedStep) {
         inPhysics_ = true;
         RunHook(physicsHooks_, kHookPhysicsStep);

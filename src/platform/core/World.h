@@ -68,8 +68,8 @@ public:
 
     // One whole frame of `dt` seconds; the driver has filled input() for it. A windowed driver renders between
     // Update (start, physics, frame hooks, routines, late subsystems) and EndFrame.
-    void Frame(float dt);
-    void Update(float dt);
+    void Frame(double dt);
+    void Update(double dt);
     void EndFrame();
 
     Input& input() { return input_; }
@@ -117,7 +117,7 @@ private:
     void CallCreate(Component& component);
     void RunStarts();
     void RunHook(std::vector<Component*>& list, Hook hook);
-    void RunPhysics(float dt);
+    void RunPhysics(double dt);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void ComponentGone(Component& component);
@@ -154,6 +154,7 @@ private:
 
     double time_ = 0.0;
     float deltaTime_ = 0.0f;
+    double frameDuration_ = 0.0;
     double accumulator_ = 0.0;
     int64_t frame_ = 0;
     bool inPhysics_ = false;
