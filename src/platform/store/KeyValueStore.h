@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/store/Database.h"
+
+namespace engine {
+
+// The persistent key-value store: typed entries in `records.db` of the data directory. Every write is its
+// own committed transaction, so a value reported as stored survives a crash of the process.
+class KeyValueStore {
+  public:
+    enum class Kind { Text, Int };
+    struct Entry {
+        std::string key;
+        Kind kind;
+        std::string text;
+        int32_t number = 0;
+    };
+
+    static constexpr const char* kFileName = "records.db";
+    // "text" or "int", as stored and as the store command prints it.
+    static const char* KindName(Kind kind);
+
+    // Never fails: a file that is not a readable database is moved aside and an empty store started; a
+    // directory or file that cannot be written leaves an in-memory store for the session. Both are logged.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir);
+    static std::unique_ptr<KeyValueStore> OpenInMemory();
+
+    // The store the game uses, set by the app (and by test fixtures).
+    static KeyValueStore& Current();
+    static bool HasCurrent();
+    static void SetCurrent(KeyValueStore* store);
+
+    // A key stored with the other kind reads as the default. A failed write is logged and returns false.
+    std::string GetString(const std::string& key, const std::string& defaultValue);
+    bool SetString(const std::string& key, const std::string& value);
+    int32_t GetInt(const std::string& key, int32_t defaultValue);
+    bool SetInt(const std::string& key, int32_t value);
+    bool DeleteAll();
+    // Every entry, sorted by key (byte order).
+    std::vector<Entry> List();
+
+    // The records file; empty for an in-memory store.
+    const std::filesystem::path& file() const { return file_; }
+    bool persistent() const { return !file_.empty(); }
+    Database& database() { return db_; }
+
+  private:
+    KeyValueStore(Database db, std::filesystem::path file);
+
+    template <class T>
+    T Get(const std::string& key, const char* kind, T defaultValue);
+    template <class T>
+    bool Set(const std::string& key, const char* kind, const T& value);
+    std::string Where() const;
+
+    Database db_;
+    std::filesystem::path file_;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "platform/store/StoreCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: flickball store list|get KEY|set KEY TEXT|set-int KEY N|clear [--data-dir DIR]";
+
+// The store reports its problems to the debug log; while the command runs they go to the terminal too.
+class ErrorEcho : public LogSink {
+  public:
+    explicit ErrorEcho(std::ostream& err) : err_(err) {}
+    void Write(const LogEntry& entry) override {
+        if (entry.level == LogLevel::Error) err_ << "flickball store: " << entry.text << '\n';
+    }
+
+  private:
+    std::ostream& err_;
+};
+
+class ScopedSink {
+  public:
+    explicit ScopedSink(std::shared_ptr<LogSink> sink) : sink_(std::move(sink)) { Log::AddSink(sink_); }
+    ~ScopedSink() { Log::RemoveSink(sink_); }
+    ScopedSink(const ScopedSink&) = delete;
+    ScopedSink& operator=(const ScopedSink&) = delete;
+
+  private:
+    std::shared_ptr<LogSink> sink_;
+};
+
+std::optional<int32_t> ParseInt32(const std::string& text) {
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A listing has one entry per line, so a newline inside a value is shown as the two characters \n.
+std::string OnOneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "flickball store: " << problem << "; " << kUsage << '\n';
+    return 2;
+}
+
+int Run(KeyValueStore& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string& verb = args[0];
+    if (verb == "list") {
+        for (const auto& entry : store.List()) {
+            out << entry.key << '\t' << KeyValueStore::KindName(entry.kind) << '\t'
+                << (entry.kind == KeyValueStore::Kind::Int ? std::to_string(entry.number)
+                                                           : OnOneLine(entry.text))
+                << '\n';
+        }
+        return 0;
+    }
+    if (verb == "get") {
+        auto entries = store.List();
+        auto found =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.key == args[1]; });
+        if (found == entries.end()) {
+            err << "flickball store: no entry has the key " << args[1] << '\n';
+            return 1;
+        }
+        out << (found->kind == KeyValueStore::Kind::Int ? std::to_string(found->number) : found->text)
+            << '\n';
+        return 0;
+    }
+    bool done = verb == "set"       ? store.SetString(args[1], args[2])
+                : verb == "set-int" ? store.SetInt(args[1], *ParseInt32(args[2]))
+                                    : store.DeleteAll();
+    return done ? 0 : 1;
+}
+
+}  // namespace
+
+int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                    std::ostream& out, std::ostream& err) {
+    static const std::map<std::string, size_t> kOperands = {
+        {"list", 0}, {"get", 1}, {"set", 2}, {"set-int", 2}, {"clear", 0}};
+    if (args.empty()) return Usage(err, "a command is missing");
+    auto verb = kOperands.find(args[0]);
+    if (verb == kOperands.end()) return Usage(err, "unknown command '" + args[0] + "'");
+    if (args.size() - 1 != verb->second) {
+        return Usage(err, args[0] + " takes " + std::to_string(verb->second) + " argument(s), not " +
+                              std::to_string(args.size() - 1));
+    }
+    if (verb->first == "set-int" && !ParseInt32(args[2])) {
+        return Usage(err, "'" + args[2] + "' is not a 32-bit integer");
+    }
+
+    ScopedSink echo(std::make_shared<ErrorEcho>(err));
+    auto store = KeyValueStore::Open(dataDir);
+    // Without the file the command would show or change records that vanish at exit; the reason is shown.
+    if (!store->persistent()) return 1;
+    return Run(*store, args, out, err);
+}
+
+}  // namespace engine
