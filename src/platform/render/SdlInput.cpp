@@ -1,0 +1,98 @@
+#include "platform/render/SdlInput.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> GameKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_a: return Key::A;
+        case SDLK_d: return Key::D;
+        case SDLK_w: return Key::W;
+        case SDLK_s: return Key::S;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void SdlInput::Pump(World& world) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, world);
+}
+
+void SdlInput::Handle(const SDL_Event& event, World& world) {
+    Input& input = world.input();
+    switch (event.type) {
+        case SDL_QUIT: world.Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) break;
+            if (auto key = GameKey(event.key.keysym.sym)) input.SetKey(*key, event.type == SDL_KEYDOWN);
+            break;
+        // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                input.PointerDown(FromWindow(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                input.PointerUp(FromWindow(event.button.x, event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(FromWindow(event.motion.x, event.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            input.TouchBegin(FingerSlot(event.tfinger.fingerId, true), FromFinger(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (int slot = FingerSlot(event.tfinger.fingerId, false); slot >= 0)
+                input.TouchMove(slot, FromFinger(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (int slot = FingerSlot(event.tfinger.fingerId, false); slot >= 0) {
+                input.TouchEnd(slot, FromFinger(event.tfinger.x, event.tfinger.y));
+                fingers_[static_cast<size_t>(slot)].reset();
+            }
+            break;
+        default: break;
+    }
+}
+
+glm::vec2 SdlInput::FromWindow(int x, int y) const {
+    glm::vec2 window = window_.WindowSize();
+    glm::vec2 drawable = window_.DrawableSize();
+    glm::vec2 scale = window.x > 0 && window.y > 0 ? drawable / window : glm::vec2(1.0f);
+    return {static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y};
+}
+
+glm::vec2 SdlInput::FromFinger(float x, float y) const {
+    glm::vec2 drawable = window_.DrawableSize();
+    return {x * drawable.x, (1.0f - y) * drawable.y};
+}
+
+int SdlInput::FingerSlot(SDL_FingerID finger, bool claim) {
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i] == finger) return static_cast<int>(i);
+    }
+    if (!claim) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (!fingers_[i]) {
+            fingers_[i] = finger;
+            return static_cast<int>(i);
+        }
+    }
+    fingers_.push_back(finger);
+    return static_cast<int>(fingers_.size()) - 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace engine {
+
+// A resizable SDL window with an OpenGL 3.3 core context, current on this thread for the window's life.
+class Window {
+public:
+    // Throws with SDL's reason when the window or the context cannot be made.
+    Window(const std::string& title, int width, int height);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    SDL_Window* handle() const { return window_; }
+    // The pixels the game draws to; larger than the window's size on high-density screens.
+    glm::ivec2 DrawableSize() const;
+    glm::ivec2 WindowSize() const;
+    void Present();
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace engine
