@@ -9,7 +9,8 @@ std::vector<Camera*> CamerasInDrawOrder(World& world) {
     for (Camera* camera : world.FindObjectsOfType<Camera>()) {
         if (camera->isActiveAndEnabled()) cameras.push_back(camera);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 

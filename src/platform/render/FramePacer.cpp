@@ -5,7 +5,9 @@
 namespace engine {
 
 FramePacer::FramePacer(double framesPerSecond)
-    : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))) {}
+    : period_(
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))) {
+}
 
 double FramePacer::NextFrame() {
     if (!started_) {

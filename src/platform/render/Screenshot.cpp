@@ -19,7 +19,8 @@ bool SaveScreenshot(const std::string& path, int width, int height) {
     // OpenGL's rows start at the bottom, a PNG's at the top.
     std::vector<uint8_t> flipped(pixels.size());
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&flipped[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(height - 1 - y) * row], row);
+        std::memcpy(&flipped[static_cast<size_t>(y) * row],
+                    &pixels[static_cast<size_t>(height - 1 - y) * row], row);
     }
     return stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) != 0;
 }

@@ -6,17 +6,28 @@ namespace {
 std::optional<Key> GameKey(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_a: return Key::A;
-        case SDLK_d: return Key::D;
-        case SDLK_w: return Key::W;
-        case SDLK_s: return Key::S;
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_s:
+            return Key::S;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -30,7 +41,9 @@ void SdlInput::Pump(World& world) {
 void SdlInput::Handle(const SDL_Event& event, World& world) {
     Input& input = world.input();
     switch (event.type) {
-        case SDL_QUIT: world.Quit(); break;
+        case SDL_QUIT:
+            world.Quit();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
             break;
@@ -49,10 +62,12 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
                 input.PointerUp(FromWindow(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(FromWindow(event.motion.x, event.motion.y));
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                input.PointerMove(FromWindow(event.motion.x, event.motion.y));
             break;
         case SDL_FINGERDOWN:
-            input.TouchBegin(FingerSlot(event.tfinger.fingerId, true), FromFinger(event.tfinger.x, event.tfinger.y));
+            input.TouchBegin(FingerSlot(event.tfinger.fingerId, true),
+                             FromFinger(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
             if (int slot = FingerSlot(event.tfinger.fingerId, false); slot >= 0)
@@ -64,7 +79,8 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
                 fingers_[static_cast<size_t>(slot)].reset();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
