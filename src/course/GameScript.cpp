@@ -1,0 +1,3 @@
+#include "course/GameScript.h"
+
+bool GameScript::isStartCountDownFinish = false;
