@@ -1,12 +1,65 @@
 #include "platform/app/WindowedDriver.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+
+#include "platform/render/FramePacer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SdlInput.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/render/Window.h"
 
 namespace engine {
+namespace {
 
-int RunWindowed(AppContext&, FrameRunner&) {
-    std::fprintf(stderr, "flickball: this build has no window yet; use --headless\n");
+constexpr double kFramesPerSecond = 60.0;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "flickball: %s\n", message.c_str());
     return 1;
+}
+
+}  // namespace
+
+int RunWindowed(AppContext& context, FrameRunner& runner) {
+    World& world = context.world;
+    const Options& options = context.options;
+    try {
+        Window window("flickball", options.width, options.height);
+        SceneRenderer scene;
+        UiRenderer ui(FLICKBALL_FONT_FILE);
+        SdlInput events(window);
+        FramePacer pacer(kFramesPerSecond);
+        bool drewFrame = false;
+        while (!runner.ShouldStop()) {
+            // A long stall (a dragged window, a slow disk) counts as one long frame,
+            // not as lost time.
+            double dt = std::min(pacer.NextFrame(), static_cast<double>(World::kMaxCatchUp));
+            runner.BeginInput();
+            events.Pump(world);
+            glm::ivec2 size = window.DrawableSize();
+            world.screenWidth = size.x;
+            world.screenHeight = size.y;
+            runner.Run(dt, [&] {
+                scene.Render(world, size.x, size.y);
+                ui.Render(world, size.x, size.y);
+            });
+            drewFrame = true;
+            if (runner.ShouldStop() && options.screenshotFile &&
+                !SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
+                return Fail("cannot write screenshot " + *options.screenshotFile);
+            }
+            window.Present();
+        }
+        if (options.screenshotFile && !drewFrame) {
+            return Fail("no frame was drawn, so there is no screenshot for " + *options.screenshotFile);
+        }
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    return 0;
 }
 
 }  // namespace engine

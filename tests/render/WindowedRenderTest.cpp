@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "TestWorld.h"
+#include "platform/app/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/TextLabel.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Set in the copy of this test that runs under Xvfb: where to write the
+// screenshot.
+constexpr const char* kScreenshotVariable = "FLICKBALL_RENDER_TEST_SCREENSHOT";
+// llvmpipe has been seen to stall for a minute and then ignore SIGTERM.
+constexpr auto kHardTimeout = std::chrono::seconds(120);
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+
+const glm::vec4 kBackground{0.1f, 0.1f, 0.3f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
+const glm::vec4 kGreen{0.1f, 0.9f, 0.1f, 1.0f};
+const glm::vec3 kSpherePosition{-1.2f, 0.0f, 0.0f};
+const glm::vec3 kBoxPosition{1.2f, 0.0f, 0.0f};
+const glm::vec3 kCameraPosition{0.0f, 0.0f, -6.0f};
+// Labels in design pixels from the canvas centre, y up.
+const glm::vec2 kLatinLabel{0.0f, 300.0f};
+const glm::vec2 kJapaneseLabel{0.0f, -300.0f};
+constexpr float kLabelSize = 48.0f;
+
+void BuildScene(World& world) {
+    auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
+    camera.transform().setPosition(kCameraPosition);
+    camera.backgroundColor = kBackground;
+    world.CreateObject("Directional Light")
+        .AddComponent<Light>()
+        .transform()
+        .setLocalEulerAngles({30, 30, 0});
+
+    auto shape = [&](const char* name, std::shared_ptr<const Mesh> mesh, glm::vec3 at, glm::vec4 color) {
+        auto& object = world.CreateObject(name);
+        object.transform().setPosition(at);
+        object.AddComponent<MeshFilter>().mesh = std::move(mesh);
+        object.AddComponent<MeshRenderer>(color);
+    };
+    shape("Ball", Mesh::Sphere(0.5f), kSpherePosition, kRed);
+    shape("Box", Mesh::Box({1, 1, 1}), kBoxPosition, kGreen);
+    // A red shape on a layer the camera leaves out must not show.
+    shape("Hidden", Mesh::Box({3, 3, 3}), {0, 0, 3}, kRed);
+    world.Find("Hidden")->setLayer(8);
+    camera.cullingMask = ~(1u << 8);
+
+    auto& canvas = world.CreateObject("Canvas");
+    auto label = [&](const char* name, const char* text, glm::vec2 at) {
+        auto& object = world.CreateObject(name, &canvas);
+        object.transform().setLocalPosition({at, 0});
+        object.AddComponent<TextLabel>(text, kLabelSize);
+    };
+    label("Latin", "Flick", kLatinLabel);
+    label("Japanese", "ボール…", kJapaneseLabel);
+}
+
+void SetUpRenderGame(AppContext& context) { context.world.scenes().Register("scene_render", BuildScene); }
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<glm::u8vec3> pixels;
+    // Rows from the top, as in the file.
+    glm::u8vec3 At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+Image LoadPng(const fs::path& path) {
+    Image image;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data(
+        stbi_load(path.c_str(), &image.width, &image.height, &channels, 3), stbi_image_free);
+    if (!data) return image;
+    for (int i = 0; i < image.width * image.height; ++i) {
+        const unsigned char* p = data.get() + 3 * i;
+        image.pixels.emplace_back(p[0], p[1], p[2]);
+    }
+    return image;
+}
+
+struct Outcome {
+    bool timedOut = false;
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a command in a process group of its own, output to a file; past the
+// timeout the whole group (Xvfb included) gets SIGKILL.
+Outcome RunWithHardTimeout(const std::vector<std::string>& command, const fs::path& outputFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        FILE* out = std::fopen(outputFile.c_str(), "w");
+        if (out) {
+            dup2(fileno(out), STDOUT_FILENO);
+            dup2(fileno(out), STDERR_FILENO);
+        }
+        std::vector<char*> argv;
+        for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        std::perror("cannot start xvfb-run");
+        _exit(127);
+    }
+    Outcome outcome;
+    auto deadline = std::chrono::steady_clock::now() + kHardTimeout;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            outcome.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    outcome.output = text.str();
+    return outcome;
+}
+
+// Where a design point of the canvas lands in the screenshot (rows from the
+// top).
+glm::vec2 CanvasToImage(glm::vec2 design) {
+    float scale = static_cast<float>(kHeight) / 800.0f;
+    return {kWidth * 0.5f + design.x * scale, kHeight * 0.5f - design.y * scale};
+}
+
+// Where a world point lands in the screenshot, through the same camera as the
+// scene's.
+glm::vec2 WorldToImage(glm::vec3 point) {
+    TestWorld t;
+    t.world.screenWidth = kWidth;
+    t.world.screenHeight = kHeight;
+    auto& camera = t.world.CreateObject("Main Camera").AddComponent<Camera>();
+    camera.transform().setPosition(kCameraPosition);
+    glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(point, 1.0f);
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x + 1.0f) * 0.5f * kWidth, (1.0f - ndc.y) * 0.5f * kHeight};
+}
+
+bool IsBackground(glm::u8vec3 p) {
+    glm::ivec3 expected = glm::ivec3(glm::vec3(kBackground) * 255.0f + 0.5f);
+    glm::ivec3 d = glm::abs(glm::ivec3(p) - expected);
+    return d.r <= 2 && d.g <= 2 && d.b <= 2;
+}
+
+// Bright, nearly grey pixels: the white text.
+bool IsInk(glm::u8vec3 p) { return p.r > 160 && p.g > 160 && p.b > 160; }
+
+int CountIn(const Image& image, glm::ivec2 from, glm::ivec2 to, bool (*test)(glm::u8vec3)) {
+    int count = 0;
+    for (int y = std::max(from.y, 0); y < std::min(to.y, image.height); ++y) {
+        for (int x = std::max(from.x, 0); x < std::min(to.x, image.width); ++x) count += test(image.At(x, y));
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
+    if (const char* screenshot = std::getenv(kScreenshotVariable)) {
+        fs::path dataDir = fs::path(screenshot).parent_path() / "data";
+        std::vector<std::string> words = {
+            "flickball", "--scene",    "scene_render",   "--frames",     "5",       "--size",
+            "480x800",   "--data-dir", dataDir.string(), "--screenshot", screenshot};
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        ASSERT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpRenderGame), 0);
+        return;
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("flickball-render-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path screenshot = dir / "frame.png";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    std::vector<std::string> command = {"env",
+                                        std::string(kScreenshotVariable) + "=" + screenshot.string(),
+                                        "SDL_VIDEODRIVER=x11",
+                                        "SDL_AUDIODRIVER=dummy",
+                                        "xvfb-run",
+                                        "-a",
+                                        "-s",
+                                        "-screen 0 1024x1024x24",
+                                        fs::read_symlink("/proc/self/exe").string(),
+                                        filter};
+    Outcome outcome;
+    // Two xvfb-run at once can pick the same display; the loser says so and is
+    // tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        outcome = RunWithHardTimeout(command, dir / "output.txt");
+        if (outcome.output.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    ASSERT_FALSE(outcome.timedOut) << outcome.output;
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+
+    Image image = LoadPng(screenshot);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    std::set<std::tuple<int, int, int>> colours;
+    for (auto p : image.pixels) colours.emplace(p.r, p.g, p.b);
+    EXPECT_GT(colours.size(), 50u) << "a lit scene shows shades";
+
+    // The lit sides of the shapes, in their colours; the layer-masked box in
+    // between stays unseen.
+    glm::ivec2 sphere = WorldToImage(kSpherePosition);
+    glm::u8vec3 s = image.At(sphere.x, sphere.y);
+    EXPECT_GT(s.r, 2 * std::max(s.g, s.b))
+        << "sphere centre " << int(s.r) << "," << int(s.g) << "," << int(s.b);
+    glm::ivec2 box = WorldToImage(kBoxPosition);
+    glm::u8vec3 b = image.At(box.x, box.y);
+    EXPECT_GT(b.g, 2 * std::max(b.r, b.b)) << "box centre " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+    glm::ivec2 middle = WorldToImage({0, 0, 0});
+    EXPECT_TRUE(IsBackground(image.At(middle.x, middle.y)));
+
+    for (glm::vec2 design : {kLatinLabel, kJapaneseLabel}) {
+        glm::ivec2 centre = CanvasToImage(design);
+        glm::ivec2 half(100, static_cast<int>(kLabelSize * 0.6f));
+        int ink = CountIn(image, centre - half, centre + half, IsInk);
+        EXPECT_GT(ink, 100) << "label at design y " << design.y;
+        // Just above and below the line there is nothing but the background.
+        int gap = static_cast<int>(kLabelSize);
+        glm::ivec2 strip(half.x, 5);
+        for (int side : {-1, 1}) {
+            glm::ivec2 at = centre + glm::ivec2(0, side * gap);
+            int area = 4 * strip.x * strip.y;
+            EXPECT_EQ(CountIn(image, at - strip, at + strip, IsBackground), area)
+                << "around label at " << design.y;
+        }
+    }
+    fs::remove_all(dir);
+}
