@@ -1,0 +1,80 @@
+#include "platform/services/AdClient.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/services/ScreenClick.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kClientName = "ad client";
+
+bool CloseRequested(const Input& input) {
+    const auto& actions = input.actions();
+    return ScreenClicked(input) || std::any_of(actions.begin(), actions.end(), [](const UiAction& a) {
+               return a.kind == UiAction::Kind::AdClose;
+           });
+}
+
+template <class T>
+void Erase(std::vector<std::shared_ptr<T>>& ads, const T& ad) {
+    ads.erase(std::remove_if(ads.begin(), ads.end(), [&](const auto& held) { return held.get() == &ad; }),
+              ads.end());
+}
+
+}  // namespace
+
+AdClient::AdClient(World& world) : world_(world) {}
+
+void AdClient::Initialize(const std::string& appId) { appId_ = appId; }
+
+std::shared_ptr<AdBanner> AdClient::CreateBanner(const std::string& adUnitId, AdSize size,
+                                                 BannerPosition position) {
+    return banners_.emplace_back(std::make_shared<AdBanner>(*this, adUnitId, size, position));
+}
+
+std::shared_ptr<AdInterstitial> AdClient::CreateInterstitial(const std::string& adUnitId) {
+    return interstitials_.emplace_back(std::make_shared<AdInterstitial>(*this, adUnitId));
+}
+
+std::vector<const AdBanner*> AdClient::ShownBanners() const {
+    std::vector<const AdBanner*> shown;
+    for (const auto& banner : banners_) {
+        if (banner->state() == AdBanner::State::Shown) shown.push_back(banner.get());
+    }
+    return shown;
+}
+
+const AdInterstitial* AdClient::ShownInterstitial() const { return TopShown().get(); }
+
+void AdClient::LateFrame(float) {
+    // Held here: the closed handler may destroy it.
+    if (auto top = TopShown(); top && top->shownIn_ < frame() && CloseRequested(world_.input())) {
+        RunGuarded(kClientName, [&] { top->Close(); });
+    }
+    loads_.RunDue(frame(), kClientName);
+}
+
+int64_t AdClient::frame() const { return world_.frameCount(); }
+
+void AdClient::Later(std::function<void()> call) { loads_.Add(frame(), std::move(call)); }
+
+void AdClient::Forget(const AdBanner& banner) { Erase(banners_, banner); }
+
+void AdClient::Forget(const AdInterstitial& interstitial) { Erase(interstitials_, interstitial); }
+
+void AdClient::BringToFront(const AdInterstitial& interstitial) {
+    auto it = std::find_if(interstitials_.begin(), interstitials_.end(),
+                           [&](const auto& held) { return held.get() == &interstitial; });
+    if (it != interstitials_.end()) std::rotate(it, it + 1, interstitials_.end());
+}
+
+std::shared_ptr<AdInterstitial> AdClient::TopShown() const {
+    for (auto it = interstitials_.rbegin(); it != interstitials_.rend(); ++it) {
+        if ((*it)->state() == AdInterstitial::State::Shown) return *it;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

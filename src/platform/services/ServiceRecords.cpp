@@ -1,0 +1,116 @@
+#include "platform/services/ServiceRecords.h"
+
+#include <fmt/core.h>
+
+#include "platform/core/Log.h"
+#include "platform/store/DatabaseError.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS services_player ("
+    "slot INTEGER PRIMARY KEY CHECK (slot = 1), user_id TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS services_achievements (id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS services_scores ("
+    "leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL) WITHOUT ROWID";
+
+// Derived rather than random, so that two runs on fresh records log the same id.
+std::string MakePlayerId(std::string_view userName) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : userName) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return fmt::format("local-{:016x}", hash);
+}
+
+}  // namespace
+
+std::string ServiceRecords::PlayerId(std::string_view userName) {
+    std::string made = MakePlayerId(userName);
+    try {
+        Database& db = Tables();
+        db.Prepare("INSERT OR IGNORE INTO services_player (slot, user_id) VALUES (1, ?1)")
+            .Bind(1, made)
+            .Step();
+        auto select = db.Prepare("SELECT user_id FROM services_player WHERE slot = 1");
+        return select.Step() ? select.Text(0) : made;
+    } catch (const DatabaseError& e) {
+        Log::Error(fmt::format("cannot keep the player id in {} ({})", Where(), e.what()));
+        return made;
+    }
+}
+
+bool ServiceRecords::Unlock(const std::string& achievementId) {
+    try {
+        Tables()
+            .Prepare("INSERT OR IGNORE INTO services_achievements (id) VALUES (?1)")
+            .Bind(1, achievementId)
+            .Step();
+        return true;
+    } catch (const DatabaseError& e) {
+        Log::Error(fmt::format("cannot store achievement {} in {} ({})", achievementId, Where(), e.what()));
+        return false;
+    }
+}
+
+bool ServiceRecords::PostScore(const std::string& leaderboardId, int64_t score) {
+    try {
+        Tables()
+            .Prepare(
+                "INSERT INTO services_scores (leaderboard, best) VALUES (?1, ?2) "
+                "ON CONFLICT (leaderboard) DO UPDATE SET best = MIN(best, excluded.best)")
+            .Bind(1, leaderboardId)
+            .Bind(2, score)
+            .Step();
+        return true;
+    } catch (const DatabaseError& e) {
+        Log::Error(fmt::format("cannot store the score of {} in {} ({})", leaderboardId, Where(), e.what()));
+        return false;
+    }
+}
+
+std::vector<std::string> ServiceRecords::UnlockedAchievements() {
+    std::vector<std::string> ids;
+    try {
+        auto select = Tables().Prepare("SELECT id FROM services_achievements ORDER BY id");
+        while (select.Step()) ids.push_back(select.Text(0));
+    } catch (const DatabaseError& e) {
+        Log::Error(fmt::format("cannot read the achievements in {} ({})", Where(), e.what()));
+    }
+    return ids;
+}
+
+std::vector<std::pair<std::string, int64_t>> ServiceRecords::BestScores() {
+    std::vector<std::pair<std::string, int64_t>> scores;
+    try {
+        auto select = Tables().Prepare("SELECT leaderboard, best FROM services_scores ORDER BY leaderboard");
+        while (select.Step()) scores.emplace_back(select.Text(0), select.Int(1));
+    } catch (const DatabaseError& e) {
+        Log::Error(fmt::format("cannot read the scores in {} ({})", Where(), e.what()));
+    }
+    return scores;
+}
+
+Database& ServiceRecords::Tables() {
+    Database* db = nullptr;
+    if (KeyValueStore::HasCurrent()) {
+        db = &KeyValueStore::Current().database();
+    } else {
+        if (!session_) session_.emplace(Database::OpenInMemory());
+        db = &*session_;
+    }
+    // The store may have been replaced since the last call, so the tables are checked every time.
+    db->Exec(kSchema);
+    return *db;
+}
+
+std::string ServiceRecords::Where() const {
+    if (!KeyValueStore::HasCurrent()) return "this session's records";
+    const KeyValueStore& store = KeyValueStore::Current();
+    return store.persistent() ? store.file().string() : "the in-memory store";
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/services/AdClient.h"
+#include "services/ServicesWorld.h"
+
+using engine::AdBanner;
+using engine::AdClient;
+using engine::AdInterstitial;
+using engine::BannerPosition;
+
+namespace {
+
+class AdClientTest : public ::testing::Test {
+  protected:
+    AdClientTest() : ads(t.world.Service<AdClient>()) {}
+
+    // An interstitial that notes its events in `events`.
+    std::shared_ptr<AdInterstitial> Interstitial(const std::string& unit) {
+        auto ad = ads.CreateInterstitial(unit);
+        ad->OnLoaded([this, unit] { events.push_back(unit + " loaded"); });
+        ad->OnClosed([this, unit] { events.push_back(unit + " closed"); });
+        ad->OnFailedToLoad([this, unit] { events.push_back(unit + " failed"); });
+        return ad;
+    }
+
+    ServicesWorld t;
+    AdClient& ads;
+    std::vector<std::string> events;
+};
+
+TEST_F(AdClientTest, InterstitialLoadsOnALaterFrameAndCoversTheScreenOnceShown) {
+    auto ad = Interstitial("unit");
+    ad->Show();
+    t.InFrame([&] { ad->Load(engine::AdRequest{}); });
+    EXPECT_EQ(ad->state(), AdInterstitial::State::Loading);
+    EXPECT_TRUE(events.empty());
+    t.Frames(1);
+    EXPECT_EQ(events, std::vector<std::string>{"unit loaded"});
+    EXPECT_EQ(ads.ShownInterstitial(), nullptr);
+    ad->Show();
+    EXPECT_EQ(ads.ShownInterstitial(), ad.get());
+    ad->Destroy();
+    EXPECT_EQ(ads.ShownInterstitial(), nullptr);
+    EXPECT_TRUE(ads.interstitials().empty());
+}
+
+TEST_F(AdClientTest, ShownInterstitialClosesOnAPressOrAdCloseOfALaterFrame) {
+    for (const Press& press : {kMousePress, kTouchPress, kScriptedClick, kAdClose}) {
+        events.clear();
+        auto ad = Interstitial(press.name);
+        ad->Load(engine::AdRequest{});
+        t.Frames(2);
+        t.FrameWith([&](engine::Input& in) {
+            press.feed(in);
+            ad->Show();
+        });
+        EXPECT_EQ(ad->state(), AdInterstitial::State::Shown) << press.name << " of the showing frame";
+        t.FrameWith(ReleasePointer);
+        t.FrameWith(press.feed);
+        EXPECT_EQ(ad->state(), AdInterstitial::State::Closed) << press.name;
+        EXPECT_EQ(events.back(), std::string(press.name) + " closed");
+        // The UI layer takes the scripted requests; the client only reads them.
+        if (press.name == kAdClose.name) {
+            EXPECT_EQ(t.world.input().actions().size(), 1u);
+        }
+        t.FrameWith(ReleasePointer);
+    }
+}
+
+TEST_F(AdClientTest, APressClosesOnlyTheInterstitialOnTop) {
+    auto first = Interstitial("first");
+    auto second = Interstitial("second");
+    first->Load({});
+    second->Load({});
+    t.Frames(2);
+    first->Show();
+    second->Show();
+    EXPECT_EQ(ads.ShownInterstitial(), second.get());
+    t.Frames(1);
+    t.FrameWith(kAdClose.feed);
+    EXPECT_EQ(second->state(), AdInterstitial::State::Closed);
+    EXPECT_EQ(ads.ShownInterstitial(), first.get());
+}
+
+TEST_F(AdClientTest, FailingLoadsReportFailureAndShowNoBanner) {
+    ads.failLoads = true;
+    auto ad = Interstitial("unit");
+    auto banner = ads.CreateBanner("banner", engine::kStandardBanner, BannerPosition::Top);
+    ad->Load({});
+    banner->Load({});
+    t.Frames(2);
+    EXPECT_EQ(events, std::vector<std::string>{"unit failed"});
+    EXPECT_EQ(ad->state(), AdInterstitial::State::Failed);
+    EXPECT_EQ(banner->state(), AdBanner::State::Failed);
+    EXPECT_TRUE(ads.ShownBanners().empty());
+}
+
+TEST_F(AdClientTest, BannerIsShownOnceLoadedUntilHiddenOrDestroyed) {
+    auto banner = ads.CreateBanner("banner", engine::kStandardBanner, BannerPosition::Bottom);
+    banner->Load({});
+    EXPECT_TRUE(ads.ShownBanners().empty());
+    t.Frames(2);
+    EXPECT_EQ(ads.ShownBanners(), std::vector<const AdBanner*>{banner.get()});
+    banner->Hide();
+    EXPECT_TRUE(ads.ShownBanners().empty());
+
+    auto hiddenWhileLoading = ads.CreateBanner("other", engine::kStandardBanner, BannerPosition::Top);
+    hiddenWhileLoading->Load({});
+    hiddenWhileLoading->Hide();
+    t.Frames(2);
+    EXPECT_TRUE(ads.ShownBanners().empty());
+
+    banner->Destroy();
+    hiddenWhileLoading->Destroy();
+    EXPECT_TRUE(ads.banners().empty());
+    EXPECT_EQ(banner->state(), AdBanner::State::Destroyed);
+}
+
+TEST_F(AdClientTest, BannerSitsAtItsPosition) {
+    const glm::vec2 screen{480, 800};
+    const std::vector<std::pair<BannerPosition, glm::vec2>> cases = {
+        {BannerPosition::Top, {80, 750}},     {BannerPosition::Bottom, {80, 0}},
+        {BannerPosition::TopLeft, {0, 750}},  {BannerPosition::TopRight, {160, 750}},
+        {BannerPosition::BottomLeft, {0, 0}}, {BannerPosition::BottomRight, {160, 0}},
+        {BannerPosition::Center, {80, 375}},
+    };
+    for (const auto& [position, origin] : cases) {
+        auto banner = ads.CreateBanner("b", engine::kStandardBanner, position);
+        engine::ScreenRect frame = banner->FrameOn(screen);
+        EXPECT_EQ(frame.origin, origin) << static_cast<int>(position);
+        EXPECT_EQ(frame.size, glm::vec2(320, 50));
+    }
+}
+
+TEST_F(AdClientTest, HandlerThatThrowsIsLoggedAndTheOthersStillRun) {
+    auto broken = ads.CreateInterstitial("broken");
+    broken->OnLoaded([] { throw std::runtime_error("no show"); });
+    auto fine = Interstitial("fine");
+    broken->Load({});
+    fine->Load({});
+    t.Frames(2);
+    EXPECT_TRUE(t.log->Contains("ad client handler: no show"));
+    EXPECT_EQ(events, std::vector<std::string>{"fine loaded"});
+}
+
+}  // namespace
