@@ -32,10 +32,10 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
         UiRenderer ui(FLICKBALL_FONT_FILE);
         SdlInput events(window);
         FramePacer pacer(kFramesPerSecond);
-        bool drewFrame = false;
+        bool ranFrame = false;
         while (!runner.ShouldStop()) {
-            // A long stall (a dragged window, a slow disk) counts as one long frame,
-            // not as lost time.
+            // After a long stall (a dragged window, a slow disk) the game moves on by the catch-up limit
+            // only.
             double dt = std::min(pacer.NextFrame(), static_cast<double>(World::kMaxCatchUp));
             runner.BeginInput();
             events.Pump(world);
@@ -43,18 +43,20 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
             world.screenWidth = size.x;
             world.screenHeight = size.y;
             runner.Run(dt, [&] {
+                // A minimised window has no pixels to draw.
+                if (size.x <= 0 || size.y <= 0) return;
                 scene.Render(world, size.x, size.y);
                 ui.Render(world, size.x, size.y);
             });
-            drewFrame = true;
+            ranFrame = true;
             if (runner.ShouldStop() && options.screenshotFile &&
                 !SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
                 return Fail("cannot write screenshot " + *options.screenshotFile);
             }
             window.Present();
         }
-        if (options.screenshotFile && !drewFrame) {
-            return Fail("no frame was drawn, so there is no screenshot for " + *options.screenshotFile);
+        if (options.screenshotFile && !ranFrame) {
+            return Fail("no frame ran, so there is no screenshot for " + *options.screenshotFile);
         }
     } catch (const std::exception& e) {
         return Fail(e.what());

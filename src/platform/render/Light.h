@@ -13,7 +13,7 @@ class Light : public Component {
 public:
     glm::vec3 color{1.0f};
     float intensity = 1.0f;
-    // Light that reaches every face, as a fraction of the object's colour.
+    // Light that reaches every face, as a fraction of the object's colour; the light itself gives the rest.
     float ambient = 0.35f;
 };
 

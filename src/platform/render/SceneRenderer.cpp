@@ -35,7 +35,7 @@ uniform float uAmbient;
 out vec4 fragColor;
 void main() {
     float diffuse = max(dot(normalize(vNormal), uTowardsLight), 0.0);
-    fragColor = vec4(uColor.rgb * (vec3(uAmbient) + uLightColor * diffuse), uColor.a);
+    fragColor = vec4(uColor.rgb * (vec3(uAmbient) + (1.0 - uAmbient) * uLightColor * diffuse), uColor.a);
 }
 )";
 
