@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 
 namespace engine {
+
+class World;
 
 // A viewport in normalised units: x and y from the lower-left corner, width and height as fractions.
 struct ViewportRect {
@@ -53,6 +56,9 @@ public:
     glm::ivec4 PixelRect(int screenWidth, int screenHeight) const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
+
+    // Enabled cameras on active objects in drawing order: by depth, equal depths in the world's object order.
+    static std::vector<Camera*> InDrawOrder(World& world);
 
 private:
     std::optional<float> aspect_;

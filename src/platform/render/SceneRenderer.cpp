@@ -2,7 +2,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/render/CamerasSnapshot.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -70,7 +69,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
             renderers.push_back(renderer);
     }
     Lighting lighting = SceneLighting(world);
-    for (Camera* camera : CamerasInDrawOrder(world)) DrawCamera(*camera, renderers, lighting, width, height);
+    for (Camera* camera : Camera::InDrawOrder(world)) DrawCamera(*camera, renderers, lighting, width, height);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
