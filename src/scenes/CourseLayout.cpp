@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
