@@ -13,18 +13,19 @@ namespace {
 
 constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/1033173712";
 
+AdMobManager& AddBanner(engine::World& world, bool isTEST) {
+    auto& manager = world.CreateObject("ManagerAdMob").AddComponent<AdMobManager>();
+    manager.appId = "app~game";
+    manager.adUnitId = "app/banner";
+    manager.isTEST = isTEST;
+    manager.gravity = engine::BannerPosition::BottomRight;
+    return manager;
+}
+
 class AdMobManagerTest : public ::testing::Test {
   protected:
     AdClient& ads() { return t.world.Service<AdClient>(); }
 
-    AdMobManager& Banner(bool isTEST) {
-        auto& manager = t.world.CreateObject("ManagerAdMob").AddComponent<AdMobManager>();
-        manager.appId = "app~game";
-        manager.adUnitId = "app/banner";
-        manager.isTEST = isTEST;
-        manager.gravity = engine::BannerPosition::BottomRight;
-        return manager;
-    }
     AdMobManager_Interstitial& Interstitials(bool isTEST) {
         auto& manager =
             t.world.CreateObject("ManagerAdMob_Interstitial").AddComponent<AdMobManager_Interstitial>();
@@ -50,11 +51,7 @@ TEST_F(AdMobManagerTest, BannerUsesTheTestIdentifiersOnlyWhenIsTestIsSet) {
     for (const Case& c : {Case{false, "app~game", "app/banner"},
                           Case{true, AdMobManager::APP_ID_TEST, AdMobManager::ADDUNIT_ID_TEST}}) {
         ServicesWorld world;
-        auto& manager = world.world.CreateObject("ManagerAdMob").AddComponent<AdMobManager>();
-        manager.appId = "app~game";
-        manager.adUnitId = "app/banner";
-        manager.isTEST = c.isTEST;
-        manager.gravity = engine::BannerPosition::BottomRight;
+        AddBanner(world.world, c.isTEST);
         world.Frames(3);
         auto& client = world.world.Service<AdClient>();
         EXPECT_EQ(client.appId(), c.appId);
@@ -68,7 +65,7 @@ TEST_F(AdMobManagerTest, BannerUsesTheTestIdentifiersOnlyWhenIsTestIsSet) {
 }
 
 TEST_F(AdMobManagerTest, SetHideHidesAndDestroysTheBanner) {
-    auto& manager = Banner(false);
+    auto& manager = AddBanner(t.world, false);
     t.Frames(3);
     auto banner = ads().banners().at(0);
     manager.SetHide();
@@ -77,7 +74,7 @@ TEST_F(AdMobManagerTest, SetHideHidesAndDestroysTheBanner) {
 }
 
 TEST_F(AdMobManagerTest, InterstitialTestFlagPicksTheTestUnitAndLeavesTheBannerAlone) {
-    Banner(false);
+    AddBanner(t.world, false);
     auto& interstitials = Interstitials(true);
     t.Frames(1);
     interstitials.SetInterstitial();
