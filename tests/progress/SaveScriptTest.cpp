@@ -155,11 +155,9 @@ TEST_F(SaveScriptTest, DeleteAllErasesEveryKeyAndEveryReadGivesItsDefault) {
 }
 
 TEST_F(SaveScriptTest, InstanceIsFoundAgainAfterASceneChange) {
-    SaveScript* first = &SaveScript::instance();
+    EXPECT_EQ(SaveScript::instance().gameObject().name(), "Ball");
     t.Load("scene_ranking", [](World& w) { w.CreateObject("RankingSystem").AddComponent<SaveScript>(); });
-    SaveScript& second = SaveScript::instance();
-    EXPECT_NE(&second, first);
-    EXPECT_EQ(second.gameObject().name(), "RankingSystem");
+    EXPECT_EQ(SaveScript::instance().gameObject().name(), "RankingSystem");
 
     t.Load("empty", [](World&) {});
     EXPECT_THROW(SaveScript::instance(), std::logic_error);
