@@ -1,3 +1,30 @@
 #include "scenes/GameScenes.h"
 
-void RegisterGameScenes(engine::AppContext& context) { (void)context; }
+#include "course/CheckPoint.h"
+#include "course/GameScript.h"
+#include "online/GooglePlayGameService.h"
+#include "platform/services/ConfigureServices.h"
+
+namespace {
+
+engine::SignInAnswer SignInAnswerFor(const std::string& option) {
+    if (option == "fail") return engine::SignInAnswer::Fail;
+    if (option == "none") return engine::SignInAnswer::NeverAnswer;
+    return engine::SignInAnswer::Succeed;
+}
+
+void AddRunState(nlohmann::json& snapshot) {
+    snapshot["run_state"] = {
+        {"START_CHECK_POINT_ID", CheckPoint::START_CHECK_POINT_ID},
+        {"PATH_CHECK_POINT_ID", CheckPoint::PATH_CHECK_POINT_ID},
+        {"isStartCountDownFinish", GameScript::isStartCountDownFinish},
+        {"IsLogin", GooglePlayGameService::IsLogin},
+    };
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::AppContext& context) {
+    engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin), context.options.ads == "fail");
+    context.snapshotSections.push_back(AddRunState);
+}

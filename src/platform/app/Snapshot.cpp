@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "platform/fade/ScreenFade.h"
+#include "platform/render/CamerasSnapshot.h"
+#include "platform/services/ServicesSnapshot.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace engine {
@@ -52,6 +55,10 @@ nlohmann::json MakeSnapshot(AppContext& context) {
         }
     }
     snapshot["store"] = store;
+    snapshot["cameras"] = CamerasSnapshot(world);
+    const ScreenFade* fade = world.FindService<ScreenFade>();
+    snapshot["fade"] = {{"alpha", fade ? fade->alpha() : 0.0f}};
+    snapshot["services"] = ServicesSnapshot(world);
     for (auto& section : context.snapshotSections) section(snapshot);
     return snapshot;
 }
