@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
@@ -11,25 +12,32 @@ namespace engine {
 // time, so headless and windowed runs agree on what is playing. The audio device only renders that state.
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
 
+    // Plays the clip from its beginning; without a clip, or while inactive, nothing plays.
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }
     double time() const { return position_; }
+    // Names this playing-through: every Play() gives a new one.
+    uint64_t playId() const { return playId_; }
 
-    // Moves the play position on by `seconds`; a clip that is not looping stops at its end.
+    // Moves the play position on by `seconds`; a clip that is not looping stops at its end, and a looping one
+    // starts over.
     void Advance(double seconds);
 
     void OnCreate() override;
+    // A source whose object goes inactive falls silent.
+    void OnDisable() override { Stop(); }
     void OnDestroy() override;
 
-private:
+  private:
     bool playing_ = false;
     double position_ = 0.0;
+    uint64_t playId_ = 0;
 };
 
 // Marks where the game listens from; the manager adds one when none is enabled.

@@ -7,6 +7,9 @@ namespace engine {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // After the start hooks, before physics: the UI dispatches this frame's presses, so that handlers run in
+    // the frame the input arrives and frame hooks already see their effects.
+    virtual void BeginFrame() {}
     // After the per-step hooks of components: one simulation step of `step` seconds, then contact delivery.
     virtual void FixedStep(float /*step*/) {}
     // After routines have resumed: tweens advance, the fade advances, completions arrive.

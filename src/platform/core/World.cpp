@@ -235,6 +235,7 @@ void World::Update(double dt) {
     frameDuration_ = dt;
     deltaTime_ = static_cast<float>(dt);
     RunStarts();
+    for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->BeginFrame();
     RunPhysics(dt);
     RunHook(frameHooks_, kHookFrame);
     routines_.ResumeFrame(frame_, time_);

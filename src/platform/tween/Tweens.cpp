@@ -1,0 +1,99 @@
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+// Frame times are floats; an arrival due up to their rounding is taken.
+constexpr double kTimeEpsilon = 1e-6;
+
+glm::vec3 Read(const Transform& t, bool local) { return local ? t.localPosition() : t.position(); }
+
+void Write(Transform& t, bool local, const glm::vec3& p) {
+    if (local) {
+        t.setLocalPosition(p);
+    } else {
+        t.setPosition(p);
+    }
+}
+
+}  // namespace
+
+TweenId Tweens::MoveTo(GameObject& object, const TweenSpec& spec) {
+    return object.world().Service<Tweens>().Start(object, spec);
+}
+
+TweenId Tweens::MoveTo(GameObject& object, const glm::vec3& position, TweenSpec spec) {
+    spec.x = position.x;
+    spec.y = position.y;
+    spec.z = position.z;
+    return MoveTo(object, spec);
+}
+
+float Tweens::Ease(float t) {
+    float rest = 1.0f - std::clamp(t, 0.0f, 1.0f);
+    return 1.0f - rest * rest * rest;
+}
+
+TweenId Tweens::Start(GameObject& object, const TweenSpec& spec) {
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [&](const Tween& t) { return t.object.get() == &object; }),
+                  tweens_.end());
+    TweenId id = nextId_++;
+    tweens_.push_back(Tween{id, object.ref(), spec});
+    return id;
+}
+
+bool Tweens::IsRunning(TweenId id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id; });
+}
+
+void Tweens::Stop(TweenId id) {
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id; }),
+                  tweens_.end());
+}
+
+void Tweens::LateFrame(float deltaTime) {
+    // Tweens started by a completion message begin with the next frame.
+    std::vector<TweenId> due;
+    for (const Tween& t : tweens_) due.push_back(t.id);
+    for (TweenId id : due) {
+        auto it = std::find_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id; });
+        if (it == tweens_.end()) continue;
+        if (!it->object) {
+            tweens_.erase(it);
+            continue;
+        }
+        if (!Advance(*it, deltaTime)) continue;
+        Tween done = std::move(*it);
+        tweens_.erase(it);
+        if (GameObject* target = done.spec.target.get(); target && !done.spec.onComplete.empty())
+            target->SendMessage(done.spec.onComplete);
+    }
+}
+
+bool Tweens::Advance(Tween& tween, float deltaTime) {
+    tween.elapsed += deltaTime;
+    const TweenSpec& spec = tween.spec;
+    double moving = tween.elapsed - spec.delay;
+    if (moving + kTimeEpsilon < 0.0) return false;
+    Transform& transform = tween.object->transform();
+    if (!tween.started) {
+        tween.started = true;
+        tween.from = Read(transform, spec.local);
+    }
+    bool arrived = moving + kTimeEpsilon >= spec.time;
+    float k = arrived ? 1.0f : Ease(static_cast<float>(moving / spec.time));
+    glm::vec3 p = Read(transform, spec.local);
+    const std::optional<float>* goal[3] = {&spec.x, &spec.y, &spec.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (*goal[axis]) p[axis] = tween.from[axis] + (**goal[axis] - tween.from[axis]) * k;
+    }
+    Write(transform, spec.local, p);
+    return arrived;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+
+using namespace engine;
+
+namespace {
+
+struct PointerCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> got;
+};
+
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonPointer : public UiScene, public ::testing::WithParamInterface<PointerCase> {};
+
+}  // namespace
+
+// At 480 × 800 design pixels are screen pixels: StartButton spans x 140…340, y 270…330 from the lower left.
+TEST_P(ButtonPointer, ClicksWhenThePointerGoesDownAndUpOnTheSameButton) {
+    Run(GetParam().script, 5);
+    EXPECT_EQ(receiver->got, GetParam().got);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Button, ButtonPointer,
+    ::testing::Values(
+        PointerCase{"MouseDownThenUp", "1 mouse-down 240 300\n3 mouse-up 250 310\n", {"StartPressed@3"}},
+        PointerCase{
+            "MouseDownAndUpInOneFrame", "2 mouse-down 240 300\n2 mouse-up 240 300\n", {"StartPressed@2"}},
+        PointerCase{"EdgeOfTheButton", "1 mouse-down 340 330\n2 mouse-up 140 270\n", {"StartPressed@2"}},
+        PointerCase{"ReleasedOffTheButton", "1 mouse-down 240 300\n2 mouse-up 240 400\n", {}},
+        PointerCase{"PressedOffTheButton", "1 mouse-down 240 400\n2 mouse-up 240 300\n", {}},
+        PointerCase{"PressedOnOneReleasedOnTheOther", "1 mouse-down 240 300\n2 mouse-up 240 200\n", {}},
+        PointerCase{"TouchZero",
+                    "1 touch-begin 0 240 200\n2 touch-move 0 245 205\n4 touch-end 0 245 205\n",
+                    {"BackPressed@4"}},
+        PointerCase{"TouchBeganAndEndedInOneFrame",
+                    "1 touch-begin 0 240 300\n1 touch-end 0 240 300\n",
+                    {"StartPressed@1"}},
+        PointerCase{"OtherFingersDoNotPress", "1 touch-begin 1 240 300\n2 touch-end 1 240 300\n", {}},
+        PointerCase{"CanceledTouch", "1 touch-begin 0 240 300\n2 touch-cancel 0 240 300\n", {}},
+        PointerCase{"ScriptedClick", "3 click BackButton\n", {"BackPressed@3"}},
+        PointerCase{"ScriptedClicksInOrder",
+                    "1 click BackButton\n1 click StartButton\n",
+                    {"BackPressed@1", "StartPressed@1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiScene, InactiveOrDisabledButtonDoesNothing) {
+    start->gameObject().SetActive(false);
+    back->setEnabled(false);
+    Run("1 click StartButton\n2 mouse-down 240 300\n2 mouse-up 240 300\n3 click BackButton\n", 4);
+    EXPECT_TRUE(receiver->got.empty());
+    EXPECT_TRUE(t.log->Contains("click StartButton: no active button of that name"));
+    EXPECT_TRUE(t.log->Contains("click BackButton: no active button of that name"));
+}
+
+TEST_F(UiScene, ButtonGoingInactiveBetweenPressAndReleaseDoesNothing) {
+    Run("1 mouse-down 240 300\n", 1);
+    start->gameObject().SetActive(false);
+    Run("2 mouse-up 240 300\n", 2);
+    EXPECT_TRUE(receiver->got.empty());
+}
+
+TEST_F(UiScene, TheButtonDrawnLastTakesAnOverlappingPress) {
+    back->transform().setLocalPosition(glm::vec3(50.0f, -100.0f, 0.0f));
+    Run("1 mouse-down 260 300\n1 mouse-up 260 300\n2 mouse-down 150 300\n2 mouse-up 150 300\n", 2);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"BackPressed@1", "StartPressed@2"}));
+}
+
+TEST_F(UiScene, PressFollowsTheScreenSizeMatchingHeight) {
+    // 1280 × 800: the design rectangle keeps its scale and is centred, so StartButton sits at x 640.
+    t.world.screenWidth = 1280;
+    Run("1 mouse-down 640 300\n1 mouse-up 640 300\n", 1);
+    // 960 × 1600: everything doubles.
+    t.world.screenWidth = 960;
+    t.world.screenHeight = 1600;
+    Run("2 mouse-down 480 600\n2 mouse-up 480 600\n3 mouse-down 240 300\n3 mouse-up 240 300\n", 3);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@1", "StartPressed@2"}));
+}
+
+TEST_F(UiScene, ButtonMovesWithItsPanel) {
+    auto& panel = t.world.CreateObject("Panel", t.world.Find("Canvas"));
+    panel.transform().setLocalPosition(glm::vec3(100.0f, 300.0f, 0.0f));
+    start->transform().SetParent(&panel.transform());
+    EXPECT_EQ(Canvas::DesignPosition(start->transform()), glm::vec2(100.0f, 200.0f));
+    Run("1 mouse-down 340 600\n1 mouse-up 340 600\n", 1);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@1"}));
+}
+
+TEST_F(UiScene, ButtonWhoseTargetIsGoneWarns) {
+    t.world.Destroy(receiver->gameObject());
+    Run("1 click StartButton\n", 1);
+    EXPECT_TRUE(t.log->Contains("button StartButton: no target for StartPressed"));
+}
+
+TEST_F(UiScene, ClickNamingNoButtonWarns) {
+    Run("1 click Handlers\n2 click Nobody\n", 2);
+    EXPECT_TRUE(t.log->Contains("click Handlers: no active button of that name"));
+    EXPECT_TRUE(t.log->Contains("click Nobody: no active button of that name"));
+}
