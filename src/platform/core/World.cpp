@@ -144,8 +144,10 @@ void World::DontDestroyOnLoad(GameObject& object) {
     keep(*root);
 }
 
+// A component of the scene being built counts before its OnCreate has run, so that components looking for each
+// other while they are created see the whole scene, whatever their order.
 bool World::IsLive(const Component& component) const {
-    return component.created_ && !component.destroyed_ && !component.pendingDestroy_;
+    return !component.destroyed_ && !component.pendingDestroy_;
 }
 
 void World::Register(Component& component) {
