@@ -30,7 +30,7 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
         Window window("flickball", options.width, options.height);
         SceneRenderer scene;
         UiRenderer ui(FLICKBALL_FONT_FILE);
-        SdlInput events(window);
+        SdlInput events;
         FramePacer pacer(kFramesPerSecond);
         bool ranFrame = false;
         while (!runner.ShouldStop()) {
@@ -38,8 +38,8 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
             // only.
             double dt = std::min(pacer.NextFrame(), static_cast<double>(World::kMaxCatchUp));
             runner.BeginInput();
-            events.Pump(world);
             glm::ivec2 size = window.DrawableSize();
+            events.Pump(world, window.WindowSize(), size);
             world.screenWidth = size.x;
             world.screenHeight = size.y;
             runner.Run(dt, [&] {

@@ -33,7 +33,9 @@ std::optional<Key> GameKey(SDL_Keycode code) {
 
 }  // namespace
 
-void SdlInput::Pump(World& world) {
+void SdlInput::Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    windowSize_ = windowSize;
+    drawableSize_ = drawableSize;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, world);
 }
@@ -85,15 +87,12 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
 }
 
 glm::vec2 SdlInput::FromWindow(int x, int y) const {
-    glm::vec2 window = window_.WindowSize();
-    glm::vec2 drawable = window_.DrawableSize();
-    glm::vec2 scale = window.x > 0 && window.y > 0 ? drawable / window : glm::vec2(1.0f);
-    return {static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y};
+    glm::vec2 scale = windowSize_.x > 0 && windowSize_.y > 0 ? drawableSize_ / windowSize_ : glm::vec2(1.0f);
+    return {static_cast<float>(x) * scale.x, drawableSize_.y - static_cast<float>(y) * scale.y};
 }
 
 glm::vec2 SdlInput::FromFinger(float x, float y) const {
-    glm::vec2 drawable = window_.DrawableSize();
-    return {x * drawable.x, (1.0f - y) * drawable.y};
+    return {x * drawableSize_.x, (1.0f - y) * drawableSize_.y};
 }
 
 int SdlInput::FingerSlot(SDL_FingerID finger, bool claim) {

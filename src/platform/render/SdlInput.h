@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
 
 #include "platform/core/World.h"
-#include "platform/render/Window.h"
 
 namespace engine {
 
@@ -15,10 +14,9 @@ namespace engine {
 // SDL places y at the top; the game's pixels start at the lower-left with y up.
 class SdlInput {
 public:
-    explicit SdlInput(const Window& window) : window_(window) {}
-
-    // Takes every waiting event; closing the window asks the world to quit.
-    void Pump(World& world);
+    // Takes every waiting event; closing the window asks the world to quit. Mouse events come in window
+    // coordinates, which are smaller than the drawable pixels on high-density screens.
+    void Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
 private:
     void Handle(const SDL_Event& event, World& world);
@@ -27,7 +25,8 @@ private:
     // Touches get the lowest id not in use, as on a phone.
     int FingerSlot(SDL_FingerID finger, bool claim);
 
-    const Window& window_;
+    glm::vec2 windowSize_{1.0f};
+    glm::vec2 drawableSize_{1.0f};
     std::vector<std::optional<SDL_FingerID>> fingers_;
 };
 
