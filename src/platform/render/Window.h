@@ -16,7 +16,6 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    SDL_Window* handle() const { return window_; }
     // The pixels the game draws to; larger than the window's size on high-density screens.
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
