@@ -144,3 +144,25 @@ TEST_F(AdClientTest, HandlerThatThrowsIsLoggedAndTheOthersStillRun) {
 }
 
 }  // namespace
+
+TEST_F(AdClientTest, AShownInterstitialTakesThePointerFromTheGame) {
+    bool gameSawPress = false;
+    auto ad = Interstitial("unit");
+    ad->Load(engine::AdRequest{});
+    t.Frames(2);
+    ad->Show();
+    for (const Press& press : {kMousePress, kTouchPress}) {
+        t.probe.next = [&] {
+            auto& in = t.world.input();
+            gameSawPress = in.GetMouseButtonDown() || in.GetMouseButton() || in.touchCount() > 0;
+        };
+        t.FrameWith(press.feed);
+        EXPECT_FALSE(gameSawPress) << press.name;
+        t.FrameWith(ReleasePointer);
+    }
+    EXPECT_EQ(ad->state(), AdInterstitial::State::Closed);
+    // Once it is gone the game has the pointer again.
+    t.probe.next = [&] { gameSawPress = t.world.input().GetMouseButtonDown(); };
+    t.FrameWith(kMousePress.feed);
+    EXPECT_TRUE(gameSawPress);
+}

@@ -5,8 +5,9 @@ namespace engine {
 // Where each engine service runs within a frame phase, lowest first.
 enum ServiceOrder : int {
     kOrderPhysics = 100,
+    // Before the UI: a shown overlay takes the pointer before buttons see it.
+    kOrderServices = 150,
     kOrderInputUi = 200,
-    kOrderServices = 300,
     kOrderTweens = 400,
     kOrderFade = 500,
     kOrderAudio = 600,

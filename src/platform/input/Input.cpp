@@ -34,6 +34,12 @@ void Input::BeginFrame() {
     mouseWentUp_ = false;
     keysDown_.fill(false);
     actions_.clear();
+    pointerCaptured_ = false;
+}
+
+const std::vector<Touch>& Input::touches() const {
+    static const std::vector<Touch> none;
+    return pointerCaptured_ ? none : touches_;
 }
 
 void Input::PointerDown(glm::vec2 position) {

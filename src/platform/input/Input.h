@@ -53,13 +53,17 @@ public:
     void SetKey(Key key, bool down);
     void ReleaseAll();
     void AddAction(UiAction action) { actions_.push_back(std::move(action)); }
+    // An overlay over the whole screen (an advertisement, a services screen) takes the pointer for this frame:
+    // the game and the buttons below it see no touches, no mouse button and no scripted clicks.
+    void CapturePointer() { pointerCaptured_ = true; }
+    bool pointerCaptured() const { return pointerCaptured_; }
 
-    const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const std::vector<Touch>& touches() const;
+    int touchCount() const { return static_cast<int>(touches().size()); }
     glm::vec2 mousePosition() const { return mousePosition_; }
-    bool GetMouseButtonDown() const { return mouseWentDown_; }
-    bool GetMouseButton() const { return mouseHeld_; }
-    bool GetMouseButtonUp() const { return mouseWentUp_; }
+    bool GetMouseButtonDown() const { return mouseWentDown_ && !pointerCaptured_; }
+    bool GetMouseButton() const { return mouseHeld_ && !pointerCaptured_; }
+    bool GetMouseButtonUp() const { return mouseWentUp_ && !pointerCaptured_; }
     bool GetKey(Key key) const { return keys_[static_cast<int>(key)]; }
     bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
     // "Horizontal" (Left/A −1, Right/D +1) and "Vertical" (Down/S −1, Up/W +1); 0 for any other name.
@@ -80,6 +84,7 @@ private:
     std::array<bool, kKeyCount> keys_{};
     std::array<bool, kKeyCount> keysDown_{};
     std::vector<UiAction> actions_;
+    bool pointerCaptured_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/services/AdClient.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/World.h"
 #include "platform/services/ScreenClick.h"
@@ -48,9 +49,16 @@ std::vector<const AdBanner*> AdClient::ShownBanners() const {
 
 const AdInterstitial* AdClient::ShownInterstitial() const { return TopShown().get(); }
 
+void AdClient::BeginFrame() {
+    auto top = TopShown();
+    if (!top) return;
+    closeRequested_ = top->shownIn_ < frame() && CloseRequested(world_.input());
+    world_.input().CapturePointer();
+}
+
 void AdClient::LateFrame(float) {
     // Held here: the closed handler may destroy it.
-    if (auto top = TopShown(); top && top->shownIn_ < frame() && CloseRequested(world_.input())) {
+    if (auto top = TopShown(); top && std::exchange(closeRequested_, false)) {
         RunGuarded(kClientName, [&] { top->Close(); });
     }
     loads_.RunDue(frame(), kClientName);

@@ -41,6 +41,8 @@ class AdClient : public Subsystem {
     std::vector<const AdBanner*> ShownBanners() const;
     const AdInterstitial* ShownInterstitial() const;
 
+    // A shown interstitial takes the pointer; a press on it closes it at the end of the frame.
+    void BeginFrame() override;
     void LateFrame(float deltaTime) override;
 
   private:
@@ -59,6 +61,7 @@ class AdClient : public Subsystem {
     std::vector<std::shared_ptr<AdBanner>> banners_;
     std::vector<std::shared_ptr<AdInterstitial>> interstitials_;
     DeferredCalls loads_;
+    bool closeRequested_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/services/GameServices.h"
 
+#include <utility>
+
 #include <fmt/core.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -79,8 +81,14 @@ void GameServices::ReportScore(int64_t score, const std::string& leaderboardId, 
             [this, leaderboardId, score] { return records_.PostScore(leaderboardId, score); });
 }
 
+void GameServices::BeginFrame() {
+    if (!screen_) return;
+    closeRequested_ = screenOpenedIn_ < world_.frameCount() && ScreenClicked(world_.input());
+    world_.input().CapturePointer();
+}
+
 void GameServices::LateFrame(float) {
-    if (screen_ && screenOpenedIn_ < world_.frameCount() && ScreenClicked(world_.input())) screen_.reset();
+    if (screen_ && std::exchange(closeRequested_, false)) screen_.reset();
     answers_.RunDue(world_.frameCount(), kClientName);
 }
 

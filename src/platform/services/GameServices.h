@@ -61,6 +61,8 @@ class GameServices : public Subsystem {
 
     ServiceRecords& records() { return records_; }
 
+    // A shown screen takes the pointer; a press on it closes it at the end of the frame.
+    void BeginFrame() override;
     void LateFrame(float deltaTime) override;
 
   private:
@@ -77,6 +79,7 @@ class GameServices : public Subsystem {
     int64_t screenOpenedIn_ = 0;
     bool active_ = false;
     bool signedIn_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ void Ui::BeginFrame() {
 void Ui::Dispatch(const UiAction& action) {
     switch (action.kind) {
         case UiAction::Kind::Click:
-            ClickByName(action.target);
+            if (!world_.input().pointerCaptured()) ClickByName(action.target);
             break;
         case UiAction::Kind::DialogYes:
             AnswerDialog(true, "dialog yes");
