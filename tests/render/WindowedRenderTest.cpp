@@ -19,6 +19,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 
 using namespace engine;
@@ -44,6 +46,8 @@ const glm::vec3 kCameraPosition{0.0f, 0.0f, -6.0f};
 const glm::vec2 kLatinLabel{0.0f, 300.0f};
 const glm::vec2 kJapaneseLabel{0.0f, -300.0f};
 constexpr float kLabelSize = 48.0f;
+const glm::vec2 kButtonPosition{0.0f, -150.0f};
+const glm::vec2 kButtonSize{200.0f, 60.0f};
 
 void BuildScene(World& world) {
     auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
@@ -62,12 +66,13 @@ void BuildScene(World& world) {
     };
     shape("Ball", Mesh::Sphere(0.5f), kSpherePosition, kRed);
     shape("Box", Mesh::Box({1, 1, 1}), kBoxPosition, kGreen);
+    world.Find("Box")->transform().setLocalEulerAngles({20, 30, 0});
     // A red shape on a layer the camera leaves out must not show.
     shape("Hidden", Mesh::Box({3, 3, 3}), {0, 0, 3}, kRed);
     world.Find("Hidden")->setLayer(8);
     camera.cullingMask = ~(1u << 8);
 
-    auto& canvas = world.CreateObject("Canvas");
+    auto& canvas = Canvas::Create(world);
     auto label = [&](const char* name, const char* text, glm::vec2 at) {
         auto& object = world.CreateObject(name, &canvas);
         object.transform().setLocalPosition({at, 0});
@@ -75,6 +80,9 @@ void BuildScene(World& world) {
     };
     label("Latin", "Flick", kLatinLabel);
     label("Japanese", "ボール…", kJapaneseLabel);
+    auto& button = world.CreateObject("StartButton", &canvas);
+    button.transform().setLocalPosition({kButtonPosition, 0});
+    button.AddComponent<Button>("スタート", canvas.ref(), "StartPressed").size = kButtonSize;
 }
 
 void SetUpRenderGame(AppContext& context) { context.world.scenes().Register("scene_render", BuildScene); }
@@ -172,6 +180,7 @@ bool IsBackground(glm::u8vec3 p) {
 
 // Bright, nearly grey pixels: the white text.
 bool IsInk(glm::u8vec3 p) { return p.r > 160 && p.g > 160 && p.b > 160; }
+bool IsDark(glm::u8vec3 p) { return p.r < 90 && p.g < 90 && p.b < 90; }
 
 int CountIn(const Image& image, glm::ivec2 from, glm::ivec2 to, bool (*test)(glm::u8vec3)) {
     int count = 0;
@@ -256,5 +265,38 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
                 << "around label at " << design.y;
         }
     }
+
+    // The button: its face to the corners, its dark caption in the middle.
+    glm::ivec2 centre = CanvasToImage(kButtonPosition);
+    glm::ivec2 half = glm::ivec2(kButtonSize * 0.5f);
+    for (glm::ivec2 corner : {glm::ivec2(-1, -1), glm::ivec2(1, -1), glm::ivec2(-1, 1), glm::ivec2(1, 1)}) {
+        glm::ivec2 at = centre + corner * (half - 3);
+        EXPECT_TRUE(IsInk(image.At(at.x, at.y))) << "button corner " << at.x << "," << at.y;
+    }
+    EXPECT_GT(CountIn(image, centre - glm::ivec2(60, 15), centre + glm::ivec2(60, 15), IsDark), 50);
+    EXPECT_TRUE(IsBackground(image.At(centre.x, centre.y - half.y - 4)));
     fs::remove_all(dir);
+}
+
+TEST(WindowedRender, WithoutADisplayTheRunEndsWithOneErrorLine) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    fs::path dataDir = fs::temp_directory_path() / ("flickball-render-nodisplay-" + std::to_string(getpid()));
+    std::vector<std::string> words = {"flickball", "--scene",    "scene_render",  "--frames",
+                                      "1",         "--data-dir", dataDir.string()};
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+
+    ::testing::internal::CaptureStderr();
+    int code = RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpRenderGame);
+    std::string errors = ::testing::internal::GetCapturedStderr();
+
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    driver.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    fs::remove_all(dataDir);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(errors.rfind("flickball: cannot start SDL video: ", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }

@@ -3,9 +3,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <stdexcept>
+#include <string_view>
 
-#include "platform/ui/TextLabel.h"
+#include "platform/render/UiLayout.h"
 
 namespace engine {
 namespace {
@@ -33,33 +36,52 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Render(World& world, int width, int height) {
-    std::vector<TextLabel*> labels;
-    for (TextLabel* label : world.FindObjectsOfType<TextLabel>()) {
-        if (!label->isActiveAndEnabled()) continue;
-        labels.push_back(label);
-        font_.Note(label->text);
+    std::vector<UiShape> shapes = LayOutUi(world);
+    for (const UiShape& shape : shapes) {
+        if (const auto* text = std::get_if<UiText>(&shape)) font_.Note(text->text);
     }
     ImGuiIO& io = ImGui::GetIO();
     if (font_.Refresh(*io.Fonts)) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
-    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    auto h = static_cast<float>(height);
+    io.DisplaySize = ImVec2(static_cast<float>(width), h);
     io.DeltaTime = world.deltaTime() > 0.0f ? world.deltaTime() : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
-    float scale = static_cast<float>(height) / 800.0f;
-    ImVec2 centre(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
-    for (TextLabel* label : labels) {
-        glm::vec3 p = label->transform().localPosition();
-        float size = label->fontSize * scale;
-        ImVec2 extent = font_.font()->CalcTextSizeA(size, 1e9f, 0.0f, label->text.c_str());
-        ImVec2 at(centre.x + p.x * scale - extent.x * 0.5f, centre.y - p.y * scale - extent.y * 0.5f);
-        draw->AddText(font_.font(), size, at, Color(label->color), label->text.c_str());
+    ImDrawList& draw = *ImGui::GetForegroundDrawList();
+    for (const UiShape& shape : shapes) {
+        if (const auto* rect = std::get_if<UiRect>(&shape)) {
+            draw.AddRectFilled(ImVec2(rect->min.x, h - rect->max.y), ImVec2(rect->max.x, h - rect->min.y),
+                               Color(rect->color));
+        } else {
+            Paint(draw, std::get<UiText>(shape), h);
+        }
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::Paint(ImDrawList& draw, const UiText& text, float height) const {
+    ImFont* font = font_.font();
+    std::string_view rest = text.text;
+    auto lines = static_cast<float>(std::count(rest.begin(), rest.end(), '\n') + 1);
+    // ImGui's rows run downwards from the top of the screen.
+    float top = height - text.anchor.y - text.size * lines * 0.5f;
+    ImU32 color = Color(text.color);
+    while (true) {
+        size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        float width = font->CalcTextSizeA(text.size, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
+        float x = text.anchor.x;
+        if (text.align == TextAlign::Center) x -= width * 0.5f;
+        if (text.align == TextAlign::Right) x -= width;
+        draw.AddText(font, text.size, ImVec2(x, top), color, line.data(), line.data() + line.size());
+        if (newline == std::string_view::npos) break;
+        rest.remove_prefix(newline + 1);
+        top += text.size;
+    }
 }
 
 }  // namespace engine

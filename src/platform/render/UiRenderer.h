@@ -1,16 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/render/UiFont.h"
+#include "platform/render/UiShape.h"
 
 struct ImDrawList;
 
 namespace engine {
 
-// Draws the 2D layers over the scene with ImGui's draw lists: the canvas, the screen fade, the dialog, the
-// service overlays and the debug overlay, in that order. Needs the window's OpenGL context.
+// Paints the frame's UI layers over the scene with ImGui's draw lists. Needs the window's OpenGL context.
 class UiRenderer {
 public:
     explicit UiRenderer(const std::string& fontFile);
@@ -21,6 +22,8 @@ public:
     void Render(World& world, int width, int height);
 
 private:
+    void Paint(ImDrawList& draw, const UiText& text, float height) const;
+
     UiFont font_;
 };
 

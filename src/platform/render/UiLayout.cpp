@@ -1,0 +1,143 @@
+#include "platform/render/UiLayout.h"
+
+#include "platform/fade/ScreenFade.h"
+#include "platform/services/AdClient.h"
+#include "platform/services/GameServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ConfirmDialog.h"
+#include "platform/ui/DebugOverlay.h"
+#include "platform/ui/Panel.h"
+
+namespace engine {
+namespace {
+
+const glm::vec4 kAdColor{0.16f, 0.17f, 0.2f, 1.0f};
+const glm::vec4 kAdTextColor{0.85f, 0.85f, 0.85f, 1.0f};
+const glm::vec4 kServicesColor{0.08f, 0.1f, 0.12f, 0.96f};
+const glm::vec4 kOverlayBoxColor{0.0f, 0.0f, 0.0f, 0.55f};
+const glm::vec4 kWhite{1.0f};
+constexpr float kAdTextSize = 16.0f;
+constexpr float kOverlayTextSize = 14.0f;
+
+// Places shapes given in design pixels (centre origin, y up) on the screen.
+class DesignPainter {
+public:
+    DesignPainter(const World& world, std::vector<UiShape>& shapes)
+        : world_(world), shapes_(shapes), scale_(Canvas::Scale(world)) {}
+
+    void Rect(glm::vec2 centre, glm::vec2 size, const glm::vec4& color) {
+        glm::vec2 at = Canvas::DesignToScreen(world_, centre);
+        glm::vec2 half = size * scale_ * 0.5f;
+        shapes_.push_back(UiRect{at - half, at + half, color});
+    }
+    void Text(const std::string& text, glm::vec2 anchor, float size, const glm::vec4& color,
+              TextAlign align = TextAlign::Center) {
+        if (text.empty()) return;
+        shapes_.push_back(UiText{text, Canvas::DesignToScreen(world_, anchor), size * scale_, color, align});
+    }
+    // The whole screen, whatever its shape.
+    void Cover(const glm::vec4& color) {
+        glm::vec2 screen(static_cast<float>(world_.screenWidth), static_cast<float>(world_.screenHeight));
+        shapes_.push_back(UiRect{glm::vec2(0.0f), screen, color});
+    }
+    // The screen's size in design pixels.
+    glm::vec2 DesignScreen() const {
+        return glm::vec2(static_cast<float>(world_.screenWidth), static_cast<float>(world_.screenHeight)) /
+               scale_;
+    }
+    float scale() const { return scale_; }
+    std::vector<UiShape>& shapes() { return shapes_; }
+
+private:
+    const World& world_;
+    std::vector<UiShape>& shapes_;
+    float scale_;
+};
+
+// Panels, then buttons, then labels of each object, objects in drawing order.
+void LayOutElements(const std::vector<GameObject*>& objects, DesignPainter& paint) {
+    for (GameObject* object : objects) {
+        glm::vec2 at = Canvas::DesignPosition(object->transform());
+        for (Panel* panel : object->GetComponents<Panel>()) {
+            if (panel->isActiveAndEnabled()) paint.Rect(at, panel->size, panel->color);
+        }
+        for (Button* button : object->GetComponents<Button>()) {
+            if (!button->isActiveAndEnabled()) continue;
+            paint.Rect(at, button->size, button->color);
+            paint.Text(button->text, at, button->fontSize, button->textColor);
+        }
+        for (TextLabel* label : object->GetComponents<TextLabel>()) {
+            if (label->isActiveAndEnabled())
+                paint.Text(label->text, at, label->fontSize, label->color, label->align);
+        }
+    }
+}
+
+void LayOutFade(World& world, DesignPainter& paint) {
+    auto* fade = world.FindService<ScreenFade>();
+    if (fade && fade->overlay().a > 0.0f) paint.Cover(fade->overlay());
+}
+
+void LayOutDialog(World& world, DesignPainter& paint) {
+    auto* dialog = world.FindService<ConfirmDialog>();
+    if (dialog && dialog->root()) LayOutElements(Canvas::Subtree(*dialog->root()), paint);
+}
+
+void LayOutAds(World& world, DesignPainter& paint) {
+    auto* ads = world.FindService<AdClient>();
+    if (!ads) return;
+    glm::vec2 screen = paint.DesignScreen();
+    glm::vec2 centreOffset = screen * 0.5f;
+    for (const AdBanner* banner : ads->ShownBanners()) {
+        ScreenRect frame = banner->FrameOn(screen);
+        glm::vec2 centre = frame.origin + frame.size * 0.5f - centreOffset;
+        paint.Rect(centre, frame.size, kAdColor);
+        paint.Text(banner->adUnitId(), centre, kAdTextSize, kAdTextColor);
+    }
+    if (const AdInterstitial* interstitial = ads->ShownInterstitial()) {
+        paint.Cover(kAdColor);
+        paint.Text(interstitial->adUnitId(), glm::vec2(0.0f), kAdTextSize, kAdTextColor);
+    }
+}
+
+void LayOutServicesScreen(World& world, DesignPainter& paint) {
+    auto* services = world.FindService<GameServices>();
+    if (!services || !services->screen()) return;
+    const ServicesScreen& screen = *services->screen();
+    paint.Cover(kServicesColor);
+    paint.Text(screen.title, {0.0f, 330.0f}, 32.0f, kWhite);
+    float y = 270.0f;
+    for (const std::string& line : screen.lines) {
+        paint.Text(line, {-200.0f, y}, 20.0f, kWhite, TextAlign::Left);
+        y -= 28.0f;
+    }
+}
+
+// Overlay boxes are in plain screen pixels from the top-left corner, whatever the canvas does.
+void LayOutDebugOverlay(World& world, DesignPainter& paint) {
+    auto height = static_cast<float>(world.screenHeight);
+    for (const OverlayBox& box : DebugOverlay::Collect(world)) {
+        glm::vec2 min(box.x, height - box.y - box.height);
+        glm::vec2 max(box.x + box.width, height - box.y);
+        paint.shapes().push_back(UiRect{min, max, kOverlayBoxColor});
+        if (!box.text.empty())
+            paint.shapes().push_back(UiText{box.text, (min + max) * 0.5f, kOverlayTextSize, kWhite});
+    }
+}
+
+}  // namespace
+
+std::vector<UiShape> LayOutUi(World& world) {
+    std::vector<UiShape> shapes;
+    DesignPainter paint(world, shapes);
+    LayOutElements(Canvas::DrawOrder(world), paint);
+    LayOutFade(world, paint);
+    LayOutDialog(world, paint);
+    LayOutAds(world, paint);
+    LayOutServicesScreen(world, paint);
+    LayOutDebugOverlay(world, paint);
+    return shapes;
+}
+
+}  // namespace engine

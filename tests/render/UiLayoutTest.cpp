@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "platform/fade/ScreenFade.h"
+#include "platform/render/UiLayout.h"
+#include "platform/services/AdClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ConfirmDialog.h"
+#include "platform/ui/DebugOverlay.h"
+#include "platform/ui/Panel.h"
+
+using namespace engine;
+
+namespace {
+
+// Draws one debug overlay box, as the touch manager's debug mode does.
+class OverlayProbe : public Component {
+    ENGINE_COMPONENT(OverlayProbe)
+public:
+    void OnOverlay() override { DebugOverlay::Box(20, 40, 400, 20, "IsDown : False"); }
+};
+
+class UiLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { DebugOverlay::Clear(); }
+    void Screen(int width, int height) {
+        t.world.screenWidth = width;
+        t.world.screenHeight = height;
+    }
+    GameObject& Element(const char* name, GameObject& parent, glm::vec2 at) {
+        GameObject& object = t.world.CreateObject(name, &parent);
+        object.transform().setLocalPosition({at, 0});
+        return object;
+    }
+    static const UiRect& RectAt(const std::vector<UiShape>& shapes, size_t i) {
+        return std::get<UiRect>(shapes.at(i));
+    }
+    static const UiText& TextAt(const std::vector<UiShape>& shapes, size_t i) {
+        return std::get<UiText>(shapes.at(i));
+    }
+
+    TestWorld t;
+};
+
+void ExpectNear(glm::vec2 actual, glm::vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+}  // namespace
+
+TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenHeightInDrawingOrder) {
+    Screen(1080, 1920);
+    GameObject& canvas = Canvas::Create(t.world);
+    GameObject& panel = Element("Panel", canvas, {0, 100});
+    panel.AddComponent<Panel>(glm::vec2(200, 100), glm::vec4(0, 0, 1, 0.5f));
+    Element("Time", panel, {10, 20}).AddComponent<TextLabel>("01:23.46", 30.0f).align = TextAlign::Left;
+    Element("StartButton", canvas, {0, -200}).AddComponent<Button>().text = "スタート";
+    Element("Hidden", canvas, {0, 0}).AddComponent<TextLabel>("hidden").gameObject().SetActive(false);
+    Element("Off", canvas, {0, 0}).AddComponent<TextLabel>("off").setEnabled(false);
+    Element("Blank", canvas, {0, 0}).AddComponent<TextLabel>("");
+
+    std::vector<UiShape> shapes = LayOutUi(t.world);
+
+    ASSERT_EQ(shapes.size(), 4u);
+    const float s = 2.4f;
+    ExpectNear(RectAt(shapes, 0).min, {540 - 100 * s, 960 + 50 * s});
+    ExpectNear(RectAt(shapes, 0).max, {540 + 100 * s, 960 + 150 * s});
+    EXPECT_EQ(RectAt(shapes, 0).color, glm::vec4(0, 0, 1, 0.5f));
+    const UiText& time = TextAt(shapes, 1);
+    EXPECT_EQ(time.text, "01:23.46");
+    ExpectNear(time.anchor, {540 + 10 * s, 960 + 120 * s});
+    EXPECT_NEAR(time.size, 30 * s, 1e-3f);
+    EXPECT_EQ(time.align, TextAlign::Left);
+    ExpectNear(RectAt(shapes, 2).min, {540 - 100 * s, 960 - 230 * s});
+    EXPECT_EQ(TextAt(shapes, 3).text, "スタート");
+}
+
+TEST_F(UiLayoutTest, FadeDialogAndDebugOverlayStackAboveTheCanvas) {
+    Screen(480, 800);
+    GameObject& canvas = Canvas::Create(t.world);
+    Element("Title", canvas, {0, 300}).AddComponent<TextLabel>("flickball");
+    t.world.CreateObject("Probe").AddComponent<OverlayProbe>();
+    t.Frames(1);
+    t.world.Service<ScreenFade>().FadeTo({0, 0, 0, 1}, 1.0f, 0.0f, nullptr);
+    t.Frames(30);
+    t.world.Service<ConfirmDialog>().Show("データをすべて削除しても良いですか？", [](bool) {});
+
+    std::vector<UiShape> shapes = LayOutUi(t.world);
+
+    ASSERT_GE(shapes.size(), 5u);
+    EXPECT_EQ(TextAt(shapes, 0).text, "flickball");
+    const UiRect& fade = RectAt(shapes, 1);
+    ExpectNear(fade.min, {0, 0});
+    ExpectNear(fade.max, {480, 800});
+    EXPECT_NEAR(fade.color.a, 0.5f, 0.05f);
+    bool dialogShown = false;
+    for (size_t i = 2; i + 2 < shapes.size(); ++i) {
+        if (const auto* text = std::get_if<UiText>(&shapes[i]))
+            dialogShown |= text->text == "データをすべて削除しても良いですか？";
+    }
+    EXPECT_TRUE(dialogShown);
+    // The box is given from the top-left corner, y down.
+    const UiRect& box = RectAt(shapes, shapes.size() - 2);
+    ExpectNear(box.min, {20, 800 - 60});
+    ExpectNear(box.max, {420, 800 - 40});
+    EXPECT_EQ(TextAt(shapes, shapes.size() - 1).text, "IsDown : False");
+}
+
+TEST_F(UiLayoutTest, ShownBannerSitsAtItsPlaceAndAnInterstitialCoversAll) {
+    Screen(960, 1600);
+    auto& ads = t.world.Service<AdClient>();
+    auto banner = ads.CreateBanner("ca-app-pub-banner", kStandardBanner, BannerPosition::Top);
+    banner->Load({});
+    auto interstitial = ads.CreateInterstitial("ca-app-pub-interstitial");
+    interstitial->Load({});
+    EXPECT_TRUE(LayOutUi(t.world).empty()) << "nothing shows while loading";
+    t.Frames(2);
+    interstitial->Show();
+
+    std::vector<UiShape> shapes = LayOutUi(t.world);
+
+    ASSERT_EQ(shapes.size(), 4u);
+    ExpectNear(RectAt(shapes, 0).min, {480 - 320, 1600 - 100});
+    ExpectNear(RectAt(shapes, 0).max, {480 + 320, 1600});
+    EXPECT_EQ(TextAt(shapes, 1).text, "ca-app-pub-banner");
+    ExpectNear(RectAt(shapes, 2).max, {960, 1600});
+    EXPECT_EQ(TextAt(shapes, 3).text, "ca-app-pub-interstitial");
+}
