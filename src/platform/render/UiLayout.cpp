@@ -46,7 +46,6 @@ public:
         return glm::vec2(static_cast<float>(world_.screenWidth), static_cast<float>(world_.screenHeight)) /
                scale_;
     }
-    float scale() const { return scale_; }
     std::vector<UiShape>& shapes() { return shapes_; }
 
 private:
