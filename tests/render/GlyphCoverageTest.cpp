@@ -39,10 +39,13 @@ TEST(UiFont, BakesTheGamesCharactersIntoASmallAtlas) {
     const std::string text = "新記録！ スタート地点… 01:23.46";
     font.Note(text);
     ASSERT_TRUE(font.Refresh(atlas));
-    for (ImWchar c : {ImWchar(0x65B0), ImWchar(0x2026), ImWchar(0xFF01), ImWchar('A')}) {
-        EXPECT_NE(font.font()->FindGlyphNoFallback(c), nullptr) << std::hex << c;
+    for (float size : UiFont::kBakedPixels) {
+        ImFont* baked = font.FontFor(size);
+        for (ImWchar c : {ImWchar(0x65B0), ImWchar(0x2026), ImWchar(0xFF01), ImWchar('A')}) {
+            EXPECT_NE(baked->FindGlyphNoFallback(c), nullptr) << std::hex << c << " at " << size;
+        }
+        EXPECT_EQ(baked->FindGlyphNoFallback(0x4E00), nullptr);
     }
-    EXPECT_EQ(font.font()->FindGlyphNoFallback(0x4E00), nullptr);
     EXPECT_LE(atlas.TexWidth * atlas.TexHeight, 2048 * 2048);
 }
 
@@ -53,4 +56,12 @@ TEST(UiFont, MissingFileIsNamedInTheError) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
     }
+}
+
+TEST(UiFont, TextIsDrawnFromTheNearestBakedSizeNotBelowIt) {
+    UiFont font(FLICKBALL_FONT_FILE);
+    ImFontAtlas atlas;
+    font.Refresh(atlas);
+    const std::pair<float, float> cases[] = {{10, 16}, {16, 16}, {16.5f, 32}, {48, 64}, {200, 64}};
+    for (auto [pixels, baked] : cases) EXPECT_EQ(font.FontFor(pixels)->FontSize, baked) << pixels;
 }

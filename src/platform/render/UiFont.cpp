@@ -22,10 +22,20 @@ bool UiFont::Refresh(ImFontAtlas& atlas) {
     // Oversampling triples the atlas for little gain at these sizes.
     config.OversampleH = 1;
     config.OversampleV = 1;
-    font_ = atlas.AddFontFromMemoryTTF(data_.data(), static_cast<int>(data_.size()), kBakedPixels, &config,
-                                       ranges_.data());
-    if (!font_ || !atlas.Build()) throw std::runtime_error("cannot bake the UI font");
+    for (size_t i = 0; i < kBakedPixels.size(); ++i) {
+        fonts_[i] = atlas.AddFontFromMemoryTTF(data_.data(), static_cast<int>(data_.size()), kBakedPixels[i],
+                                               &config, ranges_.data());
+        if (!fonts_[i]) throw std::runtime_error("cannot bake the UI font");
+    }
+    if (!atlas.Build()) throw std::runtime_error("cannot bake the UI font");
     return true;
+}
+
+ImFont* UiFont::FontFor(float pixels) const {
+    for (size_t i = 0; i < kBakedPixels.size(); ++i) {
+        if (kBakedPixels[i] >= pixels) return fonts_[i];
+    }
+    return fonts_.back();
 }
 
 }  // namespace engine

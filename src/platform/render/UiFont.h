@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,10 @@
 namespace engine {
 
 // The one TrueType font of the UI, baked into an ImGui atlas that holds just the characters the game shows.
+// It is baked at a few sizes, since a glyph drawn at under half its baked size turns ragged.
 class UiFont {
 public:
-    static constexpr float kBakedPixels = 64.0f;
+    static constexpr std::array<float, 3> kBakedPixels = {16.0f, 32.0f, 64.0f};
 
     // Reads the font file; throws naming the file when it cannot be read.
     explicit UiFont(const std::string& path);
@@ -23,15 +25,15 @@ public:
     // Bakes the atlas again when noted texts brought new characters; true when it did, so that the caller
     // uploads the atlas texture again.
     bool Refresh(ImFontAtlas& atlas);
-    ImFont* font() const { return font_; }
-    const GlyphCoverage& coverage() const { return coverage_; }
+    // The baked size to draw text of that many pixels from: the smallest not below it, else the largest.
+    ImFont* FontFor(float pixels) const;
 
 private:
     std::vector<unsigned char> data_;
     GlyphCoverage coverage_;
     // The atlas keeps a pointer to the ranges it was built from.
     std::vector<ImWchar> ranges_;
-    ImFont* font_ = nullptr;
+    std::array<ImFont*, kBakedPixels.size()> fonts_{};
     bool stale_ = true;
 };
 

@@ -64,7 +64,7 @@ void UiRenderer::Render(World& world, int width, int height) {
 }
 
 void UiRenderer::Paint(ImDrawList& draw, const UiText& text, float height) const {
-    ImFont* font = font_.font();
+    ImFont* font = font_.FontFor(text.size);
     std::string_view rest = text.text;
     auto lines = static_cast<float>(std::count(rest.begin(), rest.end(), '\n') + 1);
     // ImGui's rows run downwards from the top of the screen.
