@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Set in the copy of this test that runs under Xvfb: where to write the
-// screenshot.
+// Set in the copy of this test that runs under Xvfb: where to write the screenshot.
 constexpr const char* kScreenshotVariable = "FLICKBALL_RENDER_TEST_SCREENSHOT";
 // llvmpipe has been seen to stall for a minute and then ignore SIGTERM.
 constexpr auto kHardTimeout = std::chrono::seconds(120);
@@ -114,8 +113,8 @@ struct Outcome {
     std::string output;
 };
 
-// Runs a command in a process group of its own, output to a file; past the
-// timeout the whole group (Xvfb included) gets SIGKILL.
+// Runs a command in a process group of its own, output to a file; past the timeout the whole group (Xvfb
+// included) gets SIGKILL.
 Outcome RunWithHardTimeout(const std::vector<std::string>& command, const fs::path& outputFile) {
     pid_t pid = fork();
     if (pid == 0) {
@@ -152,15 +151,13 @@ Outcome RunWithHardTimeout(const std::vector<std::string>& command, const fs::pa
     return outcome;
 }
 
-// Where a design point of the canvas lands in the screenshot (rows from the
-// top).
+// Where a design point of the canvas lands in the screenshot (rows from the top).
 glm::vec2 CanvasToImage(glm::vec2 design) {
     float scale = static_cast<float>(kHeight) / 800.0f;
     return {kWidth * 0.5f + design.x * scale, kHeight * 0.5f - design.y * scale};
 }
 
-// Where a world point lands in the screenshot, through the same camera as the
-// scene's.
+// Where a world point lands in the screenshot, through the same camera as the scene's.
 glm::vec2 WorldToImage(glm::vec3 point) {
     TestWorld t;
     t.world.screenWidth = kWidth;
@@ -221,8 +218,7 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
                                         fs::read_symlink("/proc/self/exe").string(),
                                         filter};
     Outcome outcome;
-    // Two xvfb-run at once can pick the same display; the loser says so and is
-    // tried again.
+    // Two xvfb-run at once can pick the same display; the loser says so and is tried again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         outcome = RunWithHardTimeout(command, dir / "output.txt");
         if (outcome.output.find("Xvfb failed to start") == std::string::npos) break;
@@ -238,8 +234,7 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
     for (auto p : image.pixels) colours.emplace(p.r, p.g, p.b);
     EXPECT_GT(colours.size(), 50u) << "a lit scene shows shades";
 
-    // The lit sides of the shapes, in their colours; the layer-masked box in
-    // between stays unseen.
+    // The lit sides of the shapes, in their colours; the layer-masked box in between stays unseen.
     glm::ivec2 sphere = WorldToImage(kSpherePosition);
     glm::u8vec3 s = image.At(sphere.x, sphere.y);
     EXPECT_GT(s.r, 2 * std::max(s.g, s.b))

@@ -34,8 +34,7 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
         FramePacer pacer(kFramesPerSecond);
         bool ranFrame = false;
         while (!runner.ShouldStop()) {
-            // After a long stall (a dragged window, a slow disk) the game moves on by the catch-up limit
-            // only.
+            // A long stall (a dragged window, a slow disk) moves the game on by the catch-up limit at most.
             double dt = std::min(pacer.NextFrame(), static_cast<double>(World::kMaxCatchUp));
             runner.BeginInput();
             glm::ivec2 size = window.DrawableSize();

@@ -19,8 +19,7 @@ MeshCache::~MeshCache() {
 
 const MeshCache::Buffers& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     auto it = entries_.find(mesh.get());
-    // A new mesh may live where a freed one did: the weak pointer tells them
-    // apart.
+    // A new mesh may live where a freed one did: the weak pointer tells them apart.
     if (it != entries_.end() && it->second.mesh.lock() != mesh) {
         Free(it->second);
         entries_.erase(it);

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-// Vertex buffers of the meshes being drawn, made on first use and freed once
-// their mesh is gone.
+// Vertex buffers of the meshes being drawn, made on first use and freed once their mesh is gone.
 class MeshCache {
 public:
     struct Buffers {

@@ -9,8 +9,7 @@
 namespace engine {
 namespace {
 
-// GLSL 3.30 core, written so that only the version line changes for GLSL
-// ES 3.00.
+// GLSL 3.30 core, written so that only the version line changes for GLSL ES 3.00.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,8 +37,7 @@ void main() {
 }
 )";
 
-// Where a scene without a light of its own is lit from: high, from the front
-// left of the default view.
+// Where a scene without a light of its own is lit from: high, from the front left of the default view.
 const glm::vec3 kDefaultLightAngles{50.0f, -30.0f, 0.0f};
 constexpr float kDefaultAmbient = 0.35f;
 

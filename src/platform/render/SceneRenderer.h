@@ -10,9 +10,8 @@
 
 namespace engine {
 
-// Draws the 3D scene: every enabled camera by depth, each showing the mesh
-// renderers on its layers, lit by one directional light. Needs the window's
-// OpenGL context to be current for its whole life.
+// Draws the 3D scene: every enabled camera by depth, each showing the mesh renderers on its layers, lit by
+// one directional light. Needs the window's OpenGL context to be current for its whole life.
 class SceneRenderer {
 public:
     SceneRenderer();
