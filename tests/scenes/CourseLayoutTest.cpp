@@ -24,7 +24,9 @@ TEST(CourseLayout, TheCourseHasEveryCheckpointInOrderAndMovesAwayFromTheStart) {
     ASSERT_EQ(pads.size(), 27u);
     for (int n = 0; n < 27; ++n) {
         EXPECT_EQ(pads[n].name, "CheckPoint_" + std::to_string(n));
-        if (n > 0) EXPECT_LE(pads[n].position.z, pads[n - 1].position.z) << n;
+        if (n > 0) {
+            EXPECT_LE(pads[n].position.z, pads[n - 1].position.z) << n;
+        }
     }
     EXPECT_EQ(pads[0].position, glm::vec3(0.0f));
     int gaps = 0, slopesWithBalls = 0, rails = 0;
