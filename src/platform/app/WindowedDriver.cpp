@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/audio/Audio.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
@@ -32,6 +33,7 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
         UiRenderer ui(FLICKBALL_FONT_FILE);
         SdlInput events;
         FramePacer pacer(kFramesPerSecond);
+        world.Service<Audio>().OpenDevice();
         bool ranFrame = false;
         while (!runner.ShouldStop()) {
             // A long stall (a dragged window, a slow disk) moves the game on by the catch-up limit at most.
