@@ -4,6 +4,9 @@
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
 #include "platform/services/ConfigureServices.h"
+#include "scenes/RankingScene.h"
+#include "scenes/SelectScene.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -27,4 +30,7 @@ void AddRunState(nlohmann::json& snapshot) {
 void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin), context.options.ads == "fail");
     context.snapshotSections.push_back(AddRunState);
+    context.world.scenes().Register("scene_title", BuildTitleScene);
+    context.world.scenes().Register("scene_select", BuildSelectScene);
+    context.world.scenes().Register("scene_ranking", BuildRankingScene);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/app/FrameRunner.h"
+#include "platform/app/LinkOpener.h"
 #include "platform/app/Snapshot.h"
 #include "platform/app/WindowedDriver.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,8 @@ int RunGame(const Options& options, const GameSetup& setup) {
     world.screenWidth = options.width;
     world.screenHeight = options.height;
     world.input().pointerAsTouch = world.platform == RuntimePlatform::Android;
+    // Headless runs only log the links they would open.
+    if (!options.headless) world.openURL = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
     AppContext context{world, options, {}, {}, {}};
     setup(context);
     if (!world.scenes().Has(options.scene)) throw RunError{2, "flickball: no scene named " + options.scene};

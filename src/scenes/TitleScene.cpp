@@ -1,0 +1,123 @@
+#include "scenes/TitleScene.h"
+
+#include "display/AspectCamera.h"
+#include "online/AdMobManager.h"
+#include "online/GooglePlayGameService.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
+#include "scenes/SceneKit.h"
+#include "screens/TitleScript.h"
+#include "screens/TitleTouchListener.h"
+
+using engine::GameObject;
+using engine::World;
+
+namespace {
+
+const glm::vec4 kSky{0.10f, 0.16f, 0.30f, 1.0f};
+const glm::vec4 kBallColor{0.20f, 0.55f, 0.95f, 1.0f};
+const glm::vec4 kSpotColor{0.98f, 0.98f, 0.98f, 1.0f};
+const glm::vec4 kServicesColor{0.55f, 0.85f, 0.55f, 1.0f};
+constexpr glm::vec2 kButtonSize{260.0f, 56.0f};
+constexpr glm::vec2 kServicesButtonSize{200.0f, 50.0f};
+
+// Below and in front of the ball, so that the ball stands above the buttons; the move when leaving ends level
+// with it, close to its surface.
+GameObject& AddCamera(World& world) {
+    auto& object = world.CreateObject("Main Camera");
+    object.transform().setLocalPosition({0.0f, -0.88f, -3.5f});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.backgroundColor = kSky;
+    object.AddComponent<AspectCamera>();
+    return object;
+}
+
+// From above the camera's shoulder, onto the side of the ball that the camera sees.
+void AddLight(World& world) {
+    auto& light = world.CreateObject("Directional Light");
+    light.transform().setLocalEulerAngles({40.0f, 20.0f, 0.0f});
+    light.AddComponent<engine::Light>();
+}
+
+// It floats where it is and only spins; white spots on its surface show the spin.
+GameObject& AddBall(World& world) {
+    auto& ball = world.CreateObject("Ball");
+    ball.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f));
+    ball.AddComponent<engine::MeshRenderer>(kBallColor);
+    const glm::vec3 spots[] = {{0.42f, 0, 0},  {-0.42f, 0, 0}, {0, 0.42f, 0},
+                               {0, -0.42f, 0}, {0, 0, 0.42f},  {0, 0, -0.42f}};
+    for (const glm::vec3& place : spots) {
+        auto& spot = world.CreateObject("Spot", &ball);
+        spot.transform().setLocalPosition(place);
+        spot.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.13f));
+        spot.AddComponent<engine::MeshRenderer>(kSpotColor);
+    }
+    ball.AddComponent<engine::SphereCollider>();
+    ball.AddComponent<engine::RigidBody>().setUseGravity(false);
+    ball.AddComponent<TitleTouchListener>();
+    return ball;
+}
+
+}  // namespace
+
+void BuildTitleScene(World& world) {
+    scenekit::AddKeptManagers(world);
+    scenekit::AddMusic(world);
+    AddLight(world);
+    GameObject& camera = AddCamera(world);
+    GameObject& ball = AddBall(world);
+
+    auto& ads = world.CreateObject("ManagerAdMob").AddComponent<AdMobManager>();
+    ads.isTEST = true;
+    ads.gravity = engine::BannerPosition::Top;
+
+    auto& system = world.CreateObject("TitleSystem");
+    system.AddComponent<GooglePlayGameService>().AutoSignIn = true;
+    auto& title = system.AddComponent<TitleScript>();
+    title.mainCamera = camera.ref();
+    title.ball = ball.ref();
+    title.publisherName = "Flickball Team";
+
+    GameObject& canvas = engine::Canvas::Create(world);
+    scenekit::AddLabel(world, canvas, "TitleLabel", "FLICK BALL", {0.0f, 315.0f}, 60.0f);
+    auto& signIn = scenekit::AddLabel(world, canvas, "TestDisplay", "", {0.0f, 40.0f}, 24.0f);
+    title.testDisplay = engine::RefTo(signIn.GetComponent<engine::TextLabel>());
+
+    auto& achievements =
+        scenekit::AddButton(world, canvas, "GooglePlayButton1", "ACHIEVEMENTS", {-115.0f, -15.0f},
+                            kServicesButtonSize, system, "GooglePlayButton1");
+    auto& leaderboards =
+        scenekit::AddButton(world, canvas, "GooglePlayButton2", "LEADERBOARDS", {115.0f, -15.0f},
+                            kServicesButtonSize, system, "GooglePlayButton2");
+    for (GameObject* button : {&achievements, &leaderboards}) {
+        button->GetComponent<engine::Button>()->color = kServicesColor;
+        button->GetComponent<engine::Button>()->fontSize = 22.0f;
+    }
+    title.googleButton1 = achievements.ref();
+    title.googleButton2 = leaderboards.ref();
+
+    struct Entry {
+        const char* object;
+        const char* text;
+        const char* handler;
+    };
+    const Entry entries[] = {
+        {"StartButton", "START", "StartPressed"},       {"SelectButton", "STAGE SELECT", "SelectPressed"},
+        {"RankingButton", "RECORDS", "RankingPressed"}, {"OsusumeButton", "MORE GAMES", "OsusumeButton"},
+        {"ExitButton", "EXIT", "ExitButton"},
+    };
+    float y = -90.0f;
+    for (const Entry& entry : entries) {
+        scenekit::AddButton(world, canvas, entry.object, entry.text, {0.0f, y}, kButtonSize, system,
+                            entry.handler);
+        y -= 68.0f;
+    }
+}

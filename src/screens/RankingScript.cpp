@@ -1,0 +1,140 @@
+#include "screens/RankingScript.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "course/CheckPoint.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/World.h"
+#include "platform/ui/ConfirmDialog.h"
+#include "progress/ParseDecimal.h"
+#include "progress/SaveScript.h"
+#include "screens/Required.h"
+#include "screens/SceneTransition.h"
+
+using engine::FormatNumber;
+using screens::FindRef;
+using screens::LabelOf;
+
+namespace {
+
+// The scene holds rows 1 to 26; the list ends at the first missing row, and never goes past this one.
+constexpr int kLastRow = 99;
+
+struct SegmentTime {
+    int32_t minutes;
+    int32_t seconds;
+    int32_t hundredths;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// MM:SS.HH as three numbers; nothing for a text without its separators or with a part that is no number.
+std::optional<SegmentTime> ParseTime(const std::string& time) {
+    std::vector<std::string> parts = Split(time, '.');
+    std::vector<std::string> head = Split(parts[0], ':');
+    if (parts.size() < 2 || head.size() < 2) return std::nullopt;
+    try {
+        return SegmentTime{ParseInt32(head[0]), ParseInt32(head[1]), ParseInt32(parts[1])};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string RowNumber(int row) { return row == CheckPoint::NUMBER ? "GOAL" : FormatNumber(row, "000"); }
+
+}  // namespace
+
+void RankingScript::OnCreate() {
+    OnMessage("BackPressed", [this] { BackPressed(); });
+    OnMessage("DeletePressed", [this] { DeletePressed(); });
+}
+
+void RankingScript::OnStart() {
+    engine::World& world = gameObject().world();
+    world.Service<engine::ConfirmDialog>().SetButtonTexts("Yes", "No", "Close");
+    SaveScript& save = SaveScript::instance();
+    bool allReached = true;
+    SegmentTime sum{0, 0, 0};
+    for (int n = 1; n <= kLastRow; ++n) {
+        auto number = FindRef(world, "Display" + std::to_string(n));
+        if (!number) break;
+        auto time = FindRef(world, "DisplayData" + std::to_string(n));
+        LabelOf(number, "Display" + std::to_string(n)).text = RowNumber(n);
+        if (save.IsCheckPoint(n)) {
+            const std::string stored = save.GetCheckPointTime(n);
+            LabelOf(time, "DisplayData" + std::to_string(n)).text = stored;
+            // A checkpoint reached without a time shows "--:--.--" and adds nothing.
+            if (auto parsed = ParseTime(stored)) {
+                sum.minutes += parsed->minutes;
+                sum.seconds += parsed->seconds;
+                sum.hundredths += parsed->hundredths;
+            }
+        } else {
+            LabelOf(time, "DisplayData" + std::to_string(n)).text = "--------";
+            allReached = false;
+        }
+        engine::Log::Info("[XX]CheckPoint_" + std::to_string(n - 1));
+    }
+
+    displayTotal = FindRef(world, "DisplayTotal");
+    std::string total = "TOTAL --:--.--";
+    if (allReached) {
+        const int32_t seconds = sum.seconds + sum.hundredths / 100;
+        const int32_t minutes = sum.minutes + seconds / 60;
+        // Hours are dropped, as in the online total.
+        total = fmt::format("TOTAL {0}:{1}.{2}", FormatNumber(minutes % 60, "00"),
+                            FormatNumber(seconds % 60, "00"), FormatNumber(sum.hundredths % 100, "00"));
+    }
+    LabelOf(displayTotal, "DisplayTotal").text = total;
+}
+
+void RankingScript::OnFrame() {
+    engine::World& world = gameObject().world();
+    if (!screens::BackKeyHeld(world) || isStageSelect) return;
+    isStageSelect = true;
+    AudioManager::Instance().StopBGM(screens::kMusicFade);
+    screens::FadeToBlack(world, screens::kBackKeyFade, [this, &world] {
+        isStageSelect = false;
+        world.LoadScene("scene_title");
+    });
+}
+
+void RankingScript::BackPressed() {
+    if (isStageSelect) return;
+    transitionScene();
+}
+
+void RankingScript::DeletePressed() {
+    engine::World& world = gameObject().world();
+    world.Service<engine::ConfirmDialog>().Show("データをすべて削除しても良いですか？", [&world](bool yes) {
+        if (!yes) return;
+        SaveScript::instance().DeleteAll();
+        world.LoadScene("scene_ranking");
+    });
+}
+
+void RankingScript::transitionScene() {
+    isStageSelect = true;
+    engine::World& world = gameObject().world();
+    AudioManager::Instance().StopBGM(screens::kMusicFade);
+    screens::FadeToBlack(world, screens::kBackButtonFade, [this, &world] {
+        world.LoadScene("scene_title");
+        isStageSelect = false;
+    });
+}

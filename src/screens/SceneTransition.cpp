@@ -1,0 +1,38 @@
+#include "screens/SceneTransition.h"
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/fade/ScreenFade.h"
+
+namespace screens {
+
+bool BackKeyHeld(engine::World& world) {
+    return world.platform == engine::RuntimePlatform::Android && world.input().GetKey(engine::Key::Escape);
+}
+
+void FadeToBlack(engine::World& world, FadeTiming timing, std::function<void()> done) {
+    world.Service<engine::ScreenFade>().FadeTo(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), timing.duration,
+                                               timing.delay, std::move(done));
+}
+
+std::shared_ptr<engine::AsyncLoad> LoadHeld(engine::World& world, const std::string& scene) {
+    auto load = world.LoadSceneAsync(scene);
+    load->allowSceneActivation = false;
+    return load;
+}
+
+bool ReportLoad(const engine::AsyncLoad& load) {
+    const float progress = load.progress();
+    if (progress < 0.9f) {
+        engine::Log::Info(engine::FormatGeneral(progress));
+        engine::Log::Info(engine::FormatNumber(progress * 100.0f, "0") + "%");
+        return false;
+    }
+    engine::Log::Info("100%");
+    engine::Log::Info("Scene Loaded");
+    return true;
+}
+
+}  // namespace screens
