@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+
+#include "pilot/CourseRoute.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+// Plays the game through the input layer only, as a person would: it clicks the title's Start, steers the ball
+// with the arrow keys, pushes it with flicks, jumps gaps with the space key or a double tap, closes the
+// advertisements, and at the goal opens the records. It reads the scene to decide, and never moves anything.
+class Autopilot {
+public:
+    Autopilot(engine::World& world, bool quitOnRecords);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    // Called once a frame, after the input script and before the world's frame.
+    void Feed();
+    int falls() const { return falls_; }
+
+private:
+    class GoalWatch;
+
+    void Title();
+    void Course();
+    void Records();
+    void Steer(engine::GameObject& ball);
+    void CloseAdvertisement();
+    void ClickObject(const std::string& name);
+    void Tap(glm::vec2 screen, int gapFrames);
+    void Flick(glm::vec2 direction);
+    void HoldKeys(glm::vec2 wanted);
+    void Jump(bool doubleTap);
+    void ReleaseAll();
+
+    engine::World& world_;
+    bool quitOnRecords_;
+    std::shared_ptr<GoalWatch> goalWatch_;
+    std::string scene_;
+    int64_t sceneFrames_ = 0;
+    // Pointer steps still to play, one per frame.
+    std::deque<std::function<void(engine::Input&)>> gesture_;
+    int64_t goalFrame_ = -1;
+    bool rankingClicked_ = false;
+    bool startClicked_ = false;
+    glm::vec3 lastBall_{0.0f};
+    bool haveLastBall_ = false;
+    int falls_ = 0;
+    double lastFlick_ = -10.0;
+    double lastJump_ = -10.0;
+    int jumps_ = 0;
+};
