@@ -161,3 +161,30 @@ TEST(Messages, ReachEveryAnsweringComponentAndUnknownNamesAreIgnored) {
     t.world.Find("A")->SendMessage("Nobody");
     EXPECT_EQ(calls, 2);
 }
+
+namespace {
+
+class ContactNote : public Component {
+    ENGINE_COMPONENT(ContactNote)
+public:
+    explicit ContactNote(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
+    void OnContactBegin(const Collision& c) override { journal.push_back(tag + " met " + c.gameObject->name()); }
+};
+
+}  // namespace
+
+TEST(Contacts, BothObjectsAnswerInComponentCreationOrder) {
+    journal.clear();
+    TestWorld t;
+    t.Load("s", [](World& w) {
+        w.CreateObject("Pad").AddComponent<ContactNote>("pad");
+        w.CreateObject("Ball");
+    });
+    GameObject& ball = *t.world.Find("Ball");
+    GameObject& pad = *t.world.Find("Pad");
+    // Added later, so it answers after the pad, although the ball comes first in the pair.
+    ball.AddComponent<ContactNote>("ball");
+    t.world.DeliverContactPair(ball, Collision{&pad}, pad, Collision{&ball}, kHookContactBegin);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pad met Ball", "ball met Pad"}));
+}

@@ -296,14 +296,29 @@ void World::RunPhysics(double dt) {
 void World::DeliverContact(GameObject& object, Hook hook, const Collision& collision) {
     if (object.destroyed_) return;
     auto components = object.components_;
-    for (auto& c : components) {
-        if (!(c->hooks_ & hook) || !c->isActiveAndEnabled()) continue;
-        switch (hook) {
-            case kHookContactBegin: Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(collision); }); break;
-            case kHookContactStay: Guard(*c, "OnContactStay", [&] { c->OnContactStay(collision); }); break;
-            case kHookContactEnd: Guard(*c, "OnContactEnd", [&] { c->OnContactEnd(collision); }); break;
-            default: break;
-        }
+    for (auto& c : components) CallContact(*c, hook, collision);
+}
+
+void World::DeliverContactPair(GameObject& a, const Collision& aboutB, GameObject& b, const Collision& aboutA,
+                               Hook hook) {
+    std::vector<std::pair<std::shared_ptr<Component>, const Collision*>> calls;
+    if (!a.destroyed_) {
+        for (auto& c : a.components_) calls.emplace_back(c, &aboutB);
+    }
+    if (!b.destroyed_) {
+        for (auto& c : b.components_) calls.emplace_back(c, &aboutA);
+    }
+    std::stable_sort(calls.begin(), calls.end(), [](const auto& x, const auto& y) { return x.first->id_ < y.first->id_; });
+    for (auto& [component, collision] : calls) CallContact(*component, hook, *collision);
+}
+
+void World::CallContact(Component& c, Hook hook, const Collision& collision) {
+    if (!(c.hooks_ & hook) || !c.isActiveAndEnabled()) return;
+    switch (hook) {
+        case kHookContactBegin: Guard(c, "OnContactBegin", [&] { c.OnContactBegin(collision); }); break;
+        case kHookContactStay: Guard(c, "OnContactStay", [&] { c.OnContactStay(collision); }); break;
+        case kHookContactEnd: Guard(c, "OnContactEnd", [&] { c.OnContactEnd(collision); }); break;
+        default: break;
     }
 }
 

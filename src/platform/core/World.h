@@ -102,10 +102,15 @@ public:
 
     // Contact delivery from physics to the components of one object.
     void DeliverContact(GameObject& object, Hook hook, const Collision& collision);
+    // One contact to both of its objects: their components answer in creation order, whichever object they
+    // are on, as frame hooks do. `aboutB` is what a's components learn of b, and the other way round.
+    void DeliverContactPair(GameObject& a, const Collision& aboutB, GameObject& b, const Collision& aboutA,
+                            Hook hook);
     // Asks components to draw their debug overlay.
     void RunOverlay();
 
 private:
+    void CallContact(Component& component, Hook hook, const Collision& collision);
     friend class GameObject;
     friend class Component;
 
