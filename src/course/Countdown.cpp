@@ -1,36 +1,18 @@
 #include "course/Countdown.h"
 
 #include <cmath>
-#include <stdexcept>
-#include <string_view>
+#include <exception>
 
+#include "course/CourseLabels.h"
 #include "course/GameScript.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
 #include "progress/ParseDecimal.h"
 
+using courselabels::FindLabel;
+using courselabels::Label;
+using courselabels::LogFailure;
 using engine::FormatNumber;
-using engine::Ref;
-using engine::TextLabel;
-
-namespace {
-
-Ref<TextLabel> FindLabel(const std::string& name) {
-    engine::GameObject* object = engine::World::Current().Find(name);
-    if (!object) throw std::runtime_error("no object named " + name);
-    return engine::RefTo(object->GetComponent<TextLabel>());
-}
-
-TextLabel& Label(const Ref<TextLabel>& label) {
-    if (!label) throw std::runtime_error("stopwatch label missing");
-    return *label;
-}
-
-void LogFailure(std::string_view source) { engine::Log::Info("【例外】:" + std::string(source)); }
-
-}  // namespace
 
 void Countdown::ReStart() { paused = false; }
 

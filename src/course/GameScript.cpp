@@ -1,3 +1,144 @@
 #include "course/GameScript.h"
 
+#include <exception>
+#include <glm/vec4.hpp>
+#include <stdexcept>
+
+#include "audio/AudioManager.h"
+#include "course/Countdown.h"
+#include "course/CourseLabels.h"
+#include "course/CoursePreparation.h"
+#include "course/GetAllChildren.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/World.h"
+#include "platform/fade/ScreenFade.h"
+#include "platform/physics/RigidBody.h"
+
+using engine::FormatNumber;
+using engine::GameObject;
+using engine::Log;
+using engine::World;
+
 bool GameScript::isStartCountDownFinish = false;
+
+namespace {
+
+const glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+
+std::string LoadingText(const std::string& done, const std::string& total) {
+    return "LOADING…　" + done + "/" + total;
+}
+
+}  // namespace
+
+engine::Transform* GameScript::getTarget() const { return target ? &target->transform() : nullptr; }
+
+void GameScript::OnCreate() {
+    OnMessage("TitlePressed", [this] { TitlePressed(); });
+    OnMessage("RankingPressed", [this] { RankingPressed(); });
+}
+
+void GameScript::OnStart() {
+    World& world = World::Current();
+    if (GameObject* label = world.Find("progressLabel")) progressLabel = label->ref();
+    startCountdownLabel = courselabels::FindLabel("startCntLabel");
+    courselabels::Label(startCountdownLabel).text = "";
+    Log::Info("START");
+    StartCoroutine(assing(stageObject));
+    Log::Info("END");
+}
+
+void GameScript::OnFrame() {
+    World& world = World::Current();
+    // Held, not pressed: every frame of a long press asks for the fade again, so it runs from the last one.
+    if (world.platform != engine::RuntimePlatform::Android || !world.input().GetKey(engine::Key::Escape))
+        return;
+    isStageSelect = true;
+    FadeToScene("scene_title", 0.75f, 0.5f);
+}
+
+engine::Routine GameScript::assing(engine::Ref<engine::GameObject> gameobj) {
+    if (!gameobj) throw std::runtime_error("GameScript has no stageObject");
+    std::vector<engine::Ref<GameObject>> objects;
+    for (GameObject* o : GetAllChildren::GetAll(*gameobj)) objects.push_back(o->ref());
+    const int total = static_cast<int>(objects.size());
+    ProgressText().text = LoadingText(std::to_string(0), std::to_string(total));
+
+    engine::Ref<engine::RigidBody> ballBody;
+    int count = 0;
+    for (const auto& ref : objects) {
+        if (!ref) throw std::runtime_error("an object of the course went during its preparation");
+        GameObject& o = *ref;
+        ++count;
+        ProgressText().text = LoadingText(FormatNumber(count, "00"), FormatNumber(total, "00"));
+        Log::Info(":" + o.name());
+        if (engine::RigidBody* body = coursepreparation::Prepare(o)) {
+            ballBody = engine::RefTo(body);
+            // The ball hangs until every piece of the course has its collider.
+            body->setUseGravity(false);
+            target = o.ref();
+        }
+        co_await engine::NextFrame{};
+    }
+    if (ballBody) ballBody->setUseGravity(true);
+    callBack();
+}
+
+void GameScript::callBack() {
+    Log::Info(":処理終了:");
+    ProgressText().text = "";
+    StartCoroutine(StartCountdown());
+    Countdown* countdown = GetComponent<Countdown>();
+    if (!countdown) throw std::runtime_error("no Countdown on GameSystem");
+    countdown->ReStart();
+}
+
+engine::Routine GameScript::StartCountdown() {
+    isStartCountDownFinish = false;
+    engine::TextLabel& label = courselabels::Label(startCountdownLabel);
+    label.gameObject().SetActive(true);
+    label.text = "3";
+    co_await engine::Seconds{1.0f};
+    courselabels::Label(startCountdownLabel).text = "2";
+    co_await engine::Seconds{1.0f};
+    courselabels::Label(startCountdownLabel).text = "1";
+    co_await engine::Seconds{1.0f};
+    courselabels::Label(startCountdownLabel).text = "GO";
+    co_await engine::Seconds{1.0f};
+    try {
+        courselabels::Label(startCountdownLabel).text = "";
+        startCountdownLabel->gameObject().SetActive(false);
+    } catch (const std::exception&) {
+        // Play opens even when the label has gone.
+    }
+    isStartCountDownFinish = true;
+}
+
+void GameScript::TitlePressed() {
+    if (isStageSelect) return;
+    isStageSelect = true;
+    FadeToScene("scene_title", 1.5f, 0.5f);
+}
+
+void GameScript::RankingPressed() {
+    if (isStageSelect) return;
+    isStageSelect = true;
+    FadeToScene("scene_ranking", 1.5f, 0.5f);
+}
+
+void GameScript::FadeToScene(const std::string& scene, float duration, float delay) {
+    AudioManager::Instance().StopBGM(0.5f);
+    auto self = engine::RefTo(this);
+    World::Current().Service<engine::ScreenFade>().FadeTo(kBlack, duration, delay, [self, scene] {
+        if (!self) return;
+        World::Current().LoadScene(scene);
+        self->isStageSelect = false;
+    });
+}
+
+engine::TextLabel& GameScript::ProgressText() const {
+    engine::TextLabel* label = progressLabel ? progressLabel->GetComponent<engine::TextLabel>() : nullptr;
+    if (!label) throw std::runtime_error("no progressLabel with a text label");
+    return *label;
+}

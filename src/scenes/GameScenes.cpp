@@ -4,6 +4,7 @@
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
 #include "platform/services/ConfigureServices.h"
+#include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
 #include "scenes/SelectScene.h"
 #include "scenes/TitleScene.h"
@@ -33,4 +34,5 @@ void RegisterGameScenes(engine::AppContext& context) {
     context.world.scenes().Register("scene_title", BuildTitleScene);
     context.world.scenes().Register("scene_select", BuildSelectScene);
     context.world.scenes().Register("scene_ranking", BuildRankingScene);
+    context.world.scenes().Register("scene_01", [](engine::World& world) { BuildCourseScene(world); });
 }

@@ -142,10 +142,11 @@ GameObject& AddBallModel(World& world, GameObject& parent) {
     return ball;
 }
 
-void AddSunlight(World& world) {
+GameObject& AddSunlight(World& world) {
     auto& sun = world.CreateObject("Directional Light");
     sun.transform().setLocalEulerAngles({50.0f, 150.0f, 0.0f});
     sun.AddComponent<engine::Light>();
+    return sun;
 }
 
 }  // namespace scenekit

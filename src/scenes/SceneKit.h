@@ -42,6 +42,6 @@ void BuildCourseModel(engine::World& world, engine::GameObject& root, const Cour
 engine::GameObject& AddBallModel(engine::World& world, engine::GameObject& parent);
 
 // A directional light from above and behind.
-void AddSunlight(engine::World& world);
+engine::GameObject& AddSunlight(engine::World& world);
 
 }  // namespace scenekit

@@ -1,0 +1,10 @@
+#include "course/CameraFollow.h"
+
+#include "course/Follow.h"
+
+void CameraFollow::OnStart() {
+    // The scene places the camera as if the ball stood at the origin.
+    offset = transform().position();
+}
+
+void CameraFollow::OnPhysicsStep() { follow::CourseStep(transform(), target, offset, smoothing); }

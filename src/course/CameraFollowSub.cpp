@@ -1,0 +1,10 @@
+#include "course/CameraFollowSub.h"
+
+#include "course/Follow.h"
+
+void CameraFollowSub::OnStart() {
+    // The scene places the object as if the ball stood at the origin.
+    offset = transform().position();
+}
+
+void CameraFollowSub::OnPhysicsStep() { follow::CourseStep(transform(), target, offset, smoothing); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+// An obstacle ball: removed once it has fallen far below the course, has stood still long enough in all, or
+// touches a body on the layer "OtherBallDelete".
+class OtherBall : public engine::Component {
+    ENGINE_COMPONENT(OtherBall)
+  private:
+    // Seconds of standing exactly still, summed over the ball's life.
+    float timeElapsed = 0.0f;
+    float timeOut = 2.5f;
+
+  public:
+    void OnFrame() override;
+    void OnContactBegin(const engine::Collision& collision) override;
+};

@@ -1,0 +1,376 @@
+#include "course/TouchListener.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "course/CheckPoint.h"
+#include "course/Countdown.h"
+#include "course/CourseLabels.h"
+#include "course/GameScript.h"
+#include "input/TouchManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/Tweens.h"
+#include "progress/ParseDecimal.h"
+#include "progress/SaveScript.h"
+
+using courselabels::LogFailure;
+using engine::FormatGeneral;
+using engine::FormatNumber;
+using engine::GameObject;
+using engine::Log;
+using engine::World;
+
+namespace {
+
+constexpr float kDoubleTapWindow = 0.2f;
+constexpr float kFallTime = 2.5f;
+constexpr float kGroundProbe = 10.0f;
+constexpr float kKeyPower = -80.0f;
+constexpr float kGoalTweenTime = 2.3f;
+constexpr float kGoalButtonDelay = 1.3f;
+
+std::string FlickText(const char* what, const FlickEventArgs& e) {
+    return std::string(what) + " [" + std::string(ToString(e.Direction())) + "] Speed[" +
+           FormatNumber(e.Speed(), "0.000") + "] Accel[" + FormatNumber(e.Acceleration(), "0.000") +
+           "] ElapseTime[" + FormatNumber(e.ElapsedTime(), "0.000") + "]";
+}
+
+std::string PointText(const char* what, const CustomInputEventArgs& e) {
+    const glm::vec3& p = e.Input()->ScreenPosition;
+    return std::string(what) + " X=" + FormatGeneral(p.x) + " Y=" + FormatGeneral(p.y);
+}
+
+GameObject* CheckPointObject(int32_t n) {
+    return World::Current().Find(CheckPoint::GOAL_NAME + std::to_string(n));
+}
+
+// Where the ball is put on a checkpoint: above its pad "CheckPoint".
+glm::vec3 AbovePad(GameObject& checkpoint, float height) {
+    engine::Transform* pad = checkpoint.transform().Find("CheckPoint");
+    if (!pad) throw std::runtime_error(checkpoint.name() + " has no child CheckPoint");
+    return pad->position() + glm::vec3(0.0f, height, 0.0f);
+}
+
+}  // namespace
+
+void TouchListener::OnEnable() {
+    TouchManager* manager = TouchManager::Instance();
+    if (!manager) throw std::logic_error("the ball needs the touch manager");
+    manager->Drag.Subscribe(this, &TouchListener::OnSwipe);
+    manager->TouchStart.Subscribe(this, &TouchListener::OnTouchStart);
+    manager->TouchEnd.Subscribe(this, &TouchListener::OnTouchEnd);
+    manager->FlickStart.Subscribe(this, &TouchListener::OnFlickStart);
+    manager->FlickComplete.Subscribe(this, &TouchListener::OnFlickComplete);
+}
+
+void TouchListener::OnStart() {
+    World& world = World::Current();
+    rb = engine::RefTo(GetComponent<engine::RigidBody>());
+    startPosition = transform().position();
+    lastGroundedTime = Now();
+    auto find = [&](const char* name) {
+        GameObject* object = world.Find(name);
+        return object ? object->ref() : engine::Ref<GameObject>();
+    };
+    gameSystem = find("GameSystem");
+    display = find("GoalDisplay");
+    button = find("GoalButtonPanel");
+
+    if (!gameSystem) throw std::runtime_error("no object named GameSystem");
+    gpgs = engine::RefTo(gameSystem->GetComponent<GooglePlayGameService>());
+    try {
+        bestCountLabelMin = courselabels::FindLabel("BestCountLabelMin");
+        bestCountLabelSec = courselabels::FindLabel("BestCountLabelSec");
+        bestCountLabelMSec = courselabels::FindLabel("BestCountLabelMSec");
+    } catch (const std::exception&) {
+        LogFailure("TouchListener.Start");
+    }
+    GameObject* start = CheckPointObject(CheckPoint::START_CHECK_POINT_ID);
+    std::string name = start ? start->name() : "";
+    Log::Info("【初期】:[" + name + "]");
+    CheckPoint::PATH_CHECK_POINT_ID = name.empty() ? 0 : CheckPoint::NumberOf(name);
+    if (start) {
+        startPosition = AbovePad(*start, 0.5f);
+        transform().setPosition(startPosition);
+    }
+    try {
+        ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID + 1);
+    } catch (const std::exception&) {
+        LogFailure("TouchListener.Start");
+    }
+}
+
+void TouchListener::OnFrame() {
+    if (!GameScript::isStartCountDownFinish) return;
+    World& world = World::Current();
+    const float now = Now();
+    const float dt = world.deltaTime();
+
+    // The double tap only counts on something to jump from; its window's clock stops in the air.
+    if (isJumpOk) {
+        if (isDoubleTapStart) {
+            doubleTapTime += dt;
+            if (doubleTapTime >= kDoubleTapWindow) {
+                Log::Info("reset");
+                isDoubleTapStart = false;
+                doubleTapTime = 0.0f;
+            } else if (isTouchDown) {
+                isTouchDown = false;
+                Log::Info("double tap");
+                isDoubleTapStart = false;
+                doubleTapTime = 0.0f;
+                Body().AddForce({0.0f, ADD_JUMP_POWER, 0.0f});
+                AudioManager::Instance().PlaySE("jump");
+            }
+        } else if (isTouchDown) {
+            isTouchDown = false;
+            Log::Info("down");
+            isDoubleTapStart = true;
+        }
+    }
+
+    if (now - lastGroundedTime > kFallTime) {
+        lastGroundedTime = now;
+        ResetGame();
+    }
+    if (world.Service<engine::Physics>().Raycast(transform().position(), {0.0f, -1.0f, 0.0f}, kGroundProbe)) {
+        lastGroundedTime = now;
+    }
+
+    const engine::Input& input = world.input();
+    Body().AddForce(
+        {input.GetAxis("Horizontal") * dt * kKeyPower, 0.0f, input.GetAxis("Vertical") * dt * kKeyPower});
+    if (input.GetKeyDown(engine::Key::Space)) {
+        Body().AddForce({0.0f, ADD_JUMP_POWER, 0.0f});
+        AudioManager::Instance().PlaySE("jump");
+        lastGroundedTime = now;
+    }
+}
+
+void TouchListener::OnContactBegin(const engine::Collision& collision) {
+    if (!GameScript::isStartCountDownFinish) return;
+    try {
+        if (!collision.gameObject) throw std::runtime_error("contact without an object");
+        GameObject& touched = *collision.gameObject;
+        engine::Transform* parent = touched.transform().parent();
+        if (!parent) throw std::runtime_error(touched.name() + " has no parent");
+        const std::string& parentName = parent->gameObject().name();
+        Log::Info("→:[" + parentName + "]" + touched.name() + "]");
+        // The goal's pad counts by its parent, so it never becomes a respawn point.
+        if (parentName == CheckPoint::GOAL_NAME + std::to_string(CheckPoint::NUMBER)) {
+            Log::Info("【Goal】");
+            jobGoal();
+            return;
+        }
+        if (touched.name().rfind("CheckPoint", 0) == 0) {
+            glm::vec3 p = touched.transform().position();
+            Log::Info(":::[" + FormatGeneral(p.x) + ":" + FormatGeneral(p.y) + "]");
+            startPosition = p + glm::vec3(0.0f, 0.5f, 0.0f);
+            SendLeaderboardTotalTime();
+        }
+    } catch (const std::exception&) {
+        LogFailure("TouchListener.OnCollisionEnter");
+    }
+}
+
+void TouchListener::OnContactStay(const engine::Collision&) {
+    lastGroundedTime = Now();
+    Body().FreezeRotation(false);
+    isJumpOk = true;
+}
+
+void TouchListener::OnContactEnd(const engine::Collision&) {
+    if (GameScript::isStartCountDownFinish) isJumpOk = false;
+}
+
+void TouchListener::OnDisable() {
+    // At shutdown the manager may have gone first.
+    TouchManager* manager = TouchManager::Instance();
+    if (!manager) return;
+    manager->Drag.Unsubscribe(this, &TouchListener::OnSwipe);
+    manager->TouchStart.Unsubscribe(this, &TouchListener::OnTouchStart);
+    manager->TouchEnd.Unsubscribe(this, &TouchListener::OnTouchEnd);
+    manager->FlickStart.Unsubscribe(this, &TouchListener::OnFlickStart);
+    manager->FlickComplete.Unsubscribe(this, &TouchListener::OnFlickComplete);
+}
+
+void TouchListener::ResetGame() {
+    transform().setPosition(startPosition);
+    transform().setEulerAngles(glm::vec3(0.0f));
+    Body().setVelocity(glm::vec3(0.0f));
+    // Until the next lasting contact, so that the ball lands without rolling off.
+    Body().FreezeRotation(true);
+    // The first reset only settles the ball after the course has loaded.
+    if (isFirst) {
+        isFirst = false;
+        return;
+    }
+    AudioManager::Instance().PlaySE("retry");
+    Stopwatch().Reset();
+}
+
+void TouchListener::jobGoal() {
+    if (!isGoalFirst) return;
+    isGoalFirst = false;
+    Body().setVelocity(glm::vec3(0.0f));
+
+    SaveScript& save = SaveScript::instance();
+    int32_t k = 0;
+    while (k < CheckPoint::NUMBER && save.IsCheckPoint(k + 1)) {
+        ++k;
+        if (k < CheckPoint::NUMBER) Log::Info("【Goal】A" + std::to_string(k));
+    }
+    if (k == 0) {
+        Log::Info("【Goal】B1");
+        transform().setPosition(startPosition);
+        isGoalFirst = true;
+        AudioManager::Instance().PlaySE("return");
+    } else if (k < CheckPoint::NUMBER - 1) {
+        ReturnTo(k);
+    } else {
+        // Checkpoints 1 to 25 are on record; the goal's own record is not needed.
+        Finish();
+    }
+}
+
+void TouchListener::SendLeaderboardTotalTime() {
+    SaveScript& save = SaveScript::instance();
+    int64_t minutes = 0;
+    int64_t seconds = 0;
+    int64_t hundredths = 0;
+    for (int32_t n = 1; n <= CheckPoint::NUMBER; ++n) {
+        if (!save.IsCheckPoint(n)) {
+            Log::Info("SendLeaderboardTotalTime SendTime:【No Send】");
+            return;
+        }
+        try {
+            std::vector<std::string> parts = courselabels::SplitTime(save.GetCheckPointTime(n));
+            int64_t m = ParseInt32(parts[0]);
+            int64_t s = ParseInt32(parts[1]);
+            int64_t h = ParseInt32(parts[2]);
+            minutes += m;
+            seconds += s;
+            hundredths += h;
+        } catch (const std::exception&) {
+            // A checkpoint reached without a time adds nothing.
+        }
+    }
+    int64_t h = hundredths % 100;
+    int64_t s = seconds + hundredths / 100;
+    int64_t m = minutes + s / 60;
+    // The leaderboard takes minutes and seconds only: whole hours are dropped.
+    int64_t value = (m % 60) * 60 + (s % 60);
+    int64_t score = value * 1000 + h * 10;
+    if (!gpgs) throw std::runtime_error("no GooglePlayGameService on GameSystem");
+    gpgs->GooglePlayGamesSetLeaderboardALL(score);
+    Log::Info("SendLeaderboardTotalTime SendTime:【" + std::to_string(score) + "】");
+}
+
+void TouchListener::OnTouchStart(GameObject&, const CustomInputEventArgs& e) {
+    if (!GameScript::isStartCountDownFinish || !isGoalFirst) return;
+    Log::Info(PointText("OnTouchStart", e));
+    isTouchDown = true;
+}
+
+void TouchListener::OnTouchEnd(GameObject&, const CustomInputEventArgs& e) {
+    if (!GameScript::isStartCountDownFinish || !isGoalFirst) return;
+    Log::Info(PointText("OnTouchEnd", e));
+    isTouchDown = false;
+}
+
+void TouchListener::OnSwipe(GameObject&, const CustomInputEventArgs&) {}
+
+void TouchListener::OnFlickStart(GameObject&, const FlickEventArgs& e) {
+    if (!GameScript::isStartCountDownFinish) return;
+    Log::Info(FlickText("OnFlickStart", e));
+}
+
+void TouchListener::OnFlickComplete(GameObject&, const FlickEventArgs& e) {
+    if (!isGoalFirst || !GameScript::isStartCountDownFinish) return;
+    // The push is the same for every flick; the camera looks along -z, so "Up" rolls the ball away from it.
+    switch (e.Direction()) {
+        case FlickEventArgs::Direction4::Up:
+            Body().AddForce({0.0f, 0.0f, -ADD_POWER});
+            break;
+        case FlickEventArgs::Direction4::Down:
+            Body().AddForce({0.0f, 0.0f, ADD_POWER});
+            break;
+        case FlickEventArgs::Direction4::Left:
+            Body().AddForce({ADD_POWER, 0.0f, 0.0f});
+            break;
+        case FlickEventArgs::Direction4::Right:
+            Body().AddForce({-ADD_POWER, 0.0f, 0.0f});
+            break;
+        case FlickEventArgs::Direction4::None:
+            break;
+    }
+    Log::Info("★★★" + FlickText("OnFlickComplete", e));
+}
+
+engine::RigidBody& TouchListener::Body() const {
+    if (!rb) throw std::runtime_error("the ball has no rigid body");
+    return *rb;
+}
+
+Countdown& TouchListener::Stopwatch() const {
+    Countdown* countdown = gameSystem ? gameSystem->GetComponent<Countdown>() : nullptr;
+    if (!countdown) throw std::runtime_error("no Countdown on GameSystem");
+    return *countdown;
+}
+
+float TouchListener::Now() const { return static_cast<float>(World::Current().time()); }
+
+void TouchListener::ShowBestTime(int32_t n) {
+    courselabels::ShowBestTime(SaveScript::instance().GetCheckPointTime(n), bestCountLabelMin,
+                               bestCountLabelSec, bestCountLabelMSec);
+}
+
+void TouchListener::ReturnTo(int32_t k) {
+    Log::Info("[GOAL:RETURN]:CheckPoint_" + std::to_string(k));
+    if (GameObject* checkpoint = CheckPointObject(k)) {
+        startPosition = AbovePad(*checkpoint, 2.0f);
+        transform().setPosition(startPosition);
+        Body().setVelocity(glm::vec3(0.0f));
+        Body().setAngularVelocity(glm::vec3(0.0f));
+    }
+    // The labels show the segment after the checkpoint the run was at before the return.
+    try {
+        ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID + 1);
+    } catch (const std::exception&) {
+    }
+    CheckPoint::PATH_CHECK_POINT_ID = k;
+    isGoalFirst = true;
+    AudioManager::Instance().PlaySE("return");
+}
+
+void TouchListener::Finish() {
+    SendLeaderboardTotalTime();
+    Stopwatch().Stop();
+    try {
+        ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID);
+    } catch (const std::exception&) {
+    }
+    Log::Info("【Goal】C");
+    AudioManager::Instance().PlaySE("checkPoint");
+    Slide(display, GOAL_Y, 0.0f, "AnimationEnd");
+    Slide(button, GOAL_BTN_Y, kGoalButtonDelay, "");
+}
+
+void TouchListener::Slide(const engine::Ref<GameObject>& object, float localY, float delay,
+                          const std::string& done) {
+    if (!object) throw std::runtime_error("goal display or its buttons missing");
+    engine::TweenSpec spec;
+    spec.y = localY;
+    spec.local = true;
+    spec.time = kGoalTweenTime;
+    spec.delay = delay;
+    // Nothing on the ball answers the display's arrival; the message is sent all the same.
+    spec.onComplete = done;
+    spec.target = gameObject().ref();
+    engine::Tweens::MoveTo(*object, spec);
+}

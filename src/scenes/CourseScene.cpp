@@ -1,0 +1,121 @@
+#include "scenes/CourseScene.h"
+
+#include "course/CameraFollow.h"
+#include "course/CameraFollowSub.h"
+#include "course/CheckPoint.h"
+#include "course/Countdown.h"
+#include "course/GameScript.h"
+#include "course/OtherBall.h"
+#include "course/OtherBallShot.h"
+#include "online/AdMobManager_Interstitial.h"
+#include "online/GooglePlayGameService.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/SceneKit.h"
+
+using engine::GameObject;
+using engine::World;
+
+namespace {
+
+constexpr float kObstacleRadius = 0.4f;
+const glm::vec4 kObstacleColor{0.85f, 0.35f, 0.15f, 1.0f};
+const glm::vec4 kTimeColor{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kBestColor{1.0f, 0.85f, 0.3f, 1.0f};
+
+// Minutes, seconds and hundredths labels with their separators, centred on x at design height y.
+void AddTimeLabels(World& world, GameObject& canvas, const std::string& stem, const std::string& caption,
+                   float x, glm::vec4 color) {
+    constexpr float y = 350.0f;
+    constexpr float size = 30.0f;
+    scenekit::AddLabel(world, canvas, stem + "Caption", caption, {x, y + 32.0f}, 18.0f, color);
+    scenekit::AddLabel(world, canvas, stem + "Min", "00", {x - 60.0f, y}, size, color);
+    scenekit::AddLabel(world, canvas, stem + "Colon", ":", {x - 30.0f, y}, size, color);
+    scenekit::AddLabel(world, canvas, stem + "Sec", "00", {x, y}, size, color);
+    scenekit::AddLabel(world, canvas, stem + "Dot", ".", {x + 30.0f, y}, size, color);
+    scenekit::AddLabel(world, canvas, stem + "MSec", "00", {x + 60.0f, y}, size, color);
+}
+
+void AddScreen(World& world, GameObject& gameSystem) {
+    GameObject& canvas = engine::Canvas::Create(world);
+    AddTimeLabels(world, canvas, "CountLabel", "TIME", -140.0f, kTimeColor);
+    AddTimeLabels(world, canvas, "BestCountLabel", "BEST", 140.0f, kBestColor);
+    // The banners wait above the top edge; their tweens bring them down to world heights 0.8 and 0.5.
+    scenekit::AddLabel(world, canvas, "Display", "", {0.0f, 520.0f}, 40.0f);
+    scenekit::AddLabel(world, canvas, "Display2", "", {0.0f, 560.0f}, 32.0f, kBestColor);
+    scenekit::AddLabel(world, canvas, "startCntLabel", "", {0.0f, 60.0f}, 96.0f);
+    scenekit::AddLabel(world, canvas, "progressLabel", "", {0.0f, -300.0f}, 28.0f);
+
+    // Out of view until the goal: the display drops in from above to y 30, the buttons rise to y 0.
+    scenekit::AddLabel(world, canvas, "GoalDisplay", "GOAL!", {0.0f, 900.0f}, 72.0f, kBestColor);
+    GameObject& buttons = world.CreateObject("GoalButtonPanel", &canvas);
+    buttons.transform().setLocalPosition({0.0f, -900.0f, 0.0f});
+    scenekit::AddButton(world, buttons, "TitleButton", "TITLE", {0.0f, -120.0f}, {220.0f, 64.0f}, gameSystem,
+                        "TitlePressed");
+    scenekit::AddButton(world, buttons, "RankingButton", "RANKING", {0.0f, -210.0f}, {220.0f, 64.0f},
+                        gameSystem, "RankingPressed");
+}
+
+// A spawner's template: kept out of the course and inactive, so that only its copies roll.
+GameObject& AddObstacleTemplate(World& world) {
+    GameObject& ball = world.CreateObject("OtherBall");
+    ball.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(kObstacleRadius));
+    ball.AddComponent<engine::MeshRenderer>(kObstacleColor);
+    ball.AddComponent<engine::SphereCollider>().setRadius(kObstacleRadius);
+    ball.AddComponent<engine::RigidBody>();
+    ball.AddComponent<OtherBall>();
+    ball.SetActive(false);
+    return ball;
+}
+
+void AddCamera(World& world) {
+    GameObject& camera = world.CreateObject("Main Camera");
+    // Read as the place relative to the ball: behind it (+z) and above, looking back along -z and down.
+    camera.transform().setLocalPosition({0.0f, 4.0f, 7.5f});
+    camera.transform().setLocalEulerAngles({22.0f, 180.0f, 0.0f});
+    camera.AddComponent<engine::Camera>();
+    camera.AddComponent<CameraFollow>();
+}
+
+}  // namespace
+
+void BuildCourseScene(World& world, const CourseLayout& layout) {
+    scenekit::AddKeptManagers(world);
+    scenekit::AddMusic(world);
+
+    // Made first so that its preparation has given the ball its store before the checkpoints start.
+    GameObject& gameSystem = world.CreateObject("GameSystem");
+    auto& director = gameSystem.AddComponent<GameScript>();
+    gameSystem.AddComponent<Countdown>();
+    gameSystem.AddComponent<GooglePlayGameService>();
+    world.CreateObject("ManagerAdMob_Interstitial").AddComponent<AdMobManager_Interstitial>().isTEST = true;
+
+    AddScreen(world, gameSystem);
+    GameObject& obstacle = AddObstacleTemplate(world);
+
+    GameObject& stage = world.CreateObject("stageObject");
+    director.stageObject = stage.ref();
+    scenekit::AddBallModel(world, stage);
+    scenekit::BuildCourseModel(world, stage, layout, [&](const CoursePiece& piece, GameObject& spawner) {
+        auto& shot = spawner.AddComponent<OtherBallShot>();
+        shot.bullet = obstacle.ref();
+        shot.time = piece.obstaclePeriod;
+    });
+    for (engine::Transform* child : stage.transform().children()) {
+        if (child->gameObject().name().rfind(CheckPoint::GOAL_NAME, 0) != 0) continue;
+        if (engine::Transform* pad = child->Find("CheckPoint")) pad->gameObject().AddComponent<CheckPoint>();
+    }
+
+    AddCamera(world);
+    // The light keeps its place: a follower without smoothing.
+    scenekit::AddSunlight(world).AddComponent<CameraFollowSub>();
+}
+
+void BuildCourseScene(World& world) {
+    BuildCourseScene(world, CourseLayout::Load(CourseLayout::DefaultFile()));
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the game binary headless on the course with an input script, in a data directory of its own, and
+// reads back the snapshot.
+class CourseSceneRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("flickball-course-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const fs::path& script, int frames) {
+        const std::string command =
+            std::string("'") + FLICKBALL_BINARY + "' --headless --scene scene_01 --frames " +
+            std::to_string(frames) + " --data-dir '" + (dir / "data").string() + "' --input '" +
+            script.string() + "' --snapshot '" + (dir / "s.json").string() + "' --log '" +
+            (dir / "log.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        int status = std::system(command.c_str());
+        std::ifstream in(dir / "s.json");
+        if (in) snapshot = nlohmann::json::parse(in);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const nlohmann::json& Object(const std::string& name) {
+        for (const auto& object : snapshot.at("objects")) {
+            if (object.at("name") == name) return object;
+        }
+        throw std::runtime_error("no object " + name + " in the snapshot");
+    }
+    std::string Log() {
+        std::ifstream in(dir / "log.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    nlohmann::json snapshot;
+};
+
+}  // namespace
+
+TEST_F(CourseSceneRun, AnUpwardFlickAfterGoRollsTheBallAwayFromTheCamera) {
+    // The course opens some 100 preparation frames plus the 240 of the countdown after the start.
+    const fs::path script = dir / "flick.txt";
+    std::ofstream(script) << "450 mouse-down 240 300\n451 mouse-move 240 330\n452 mouse-move 240 360\n"
+                             "453 mouse-move 240 390\n454 mouse-up 240 420\n";
+    ASSERT_EQ(Run(script, 560), 0) << Log();
+    EXPECT_EQ(snapshot.at("scene"), "scene_01");
+    EXPECT_EQ(snapshot.at("run_state").at("isStartCountDownFinish"), true);
+    const auto& ball = Object("Ball").at("position");
+    EXPECT_LT(ball[2].get<double>(), -0.3);
+    EXPECT_NEAR(ball[0].get<double>(), 0.0, 0.01);
+    EXPECT_NE(Log().find("★★★OnFlickComplete [Up]"), std::string::npos);
+    EXPECT_EQ(Log().find("\terror\t"), std::string::npos);
+
+    // The stopwatch has run since "GO"; nothing is on record yet; the banners and counts are blank.
+    EXPECT_EQ(Object("CountLabelMin").at("text"), "00");
+    EXPECT_EQ(Object("CountLabelSec").at("text").get<std::string>().size(), 2u);
+    EXPECT_NE(Object("CountLabelMSec").at("text"), "00");
+    for (const char* best : {"BestCountLabelMin", "BestCountLabelSec", "BestCountLabelMSec"})
+        EXPECT_EQ(Object(best).at("text"), "--") << best;
+    for (const char* blank : {"Display", "Display2", "progressLabel"})
+        EXPECT_EQ(Object(blank).at("text"), "") << blank;
+    EXPECT_EQ(Object("startCntLabel").at("active"), false);
+    EXPECT_EQ(Object("TitleButton").at("path"), "Canvas/GoalButtonPanel/TitleButton");
+}
+
+TEST_F(CourseSceneRun, ScriptedKeysFlicksAndJumpsPassTheFirstNineCheckPoints) {
+    ASSERT_EQ(Run(fs::path(FLICKBALL_SOURCE_DIR) / "tests/course/first_nine_checkpoints.txt", 4300), 0)
+        << Log();
+    EXPECT_GE(snapshot.at("run_state").at("PATH_CHECK_POINT_ID").get<int>(), 9);
+    const auto& store = snapshot.at("store");
+    for (int n = 1; n <= 9; ++n) EXPECT_TRUE(store.contains("CheckPointTime_" + std::to_string(n))) << n;
+    EXPECT_EQ(Log().find("\terror\t"), std::string::npos);
+}
