@@ -77,12 +77,12 @@ void CheckPoint::OnStart() {
     try {
         RememberBanner("Display", display, displayPosBk);
     } catch (const std::exception&) {
-        LogFailure("CheckPoint.Start");
+        LogFailure("CheckPoint.OnStart");
     }
     try {
         RememberBanner("Display2", display2, displayPosBk2);
     } catch (const std::exception&) {
-        LogFailure("CheckPoint.Start");
+        LogFailure("CheckPoint.OnStart");
     }
     GameObject* system = world.Find("GameSystem");
     if (!system) throw std::runtime_error("no object named GameSystem");

@@ -88,7 +88,7 @@ void TouchListener::OnStart() {
         bestCountLabelSec = courselabels::FindLabel("BestCountLabelSec");
         bestCountLabelMSec = courselabels::FindLabel("BestCountLabelMSec");
     } catch (const std::exception&) {
-        LogFailure("TouchListener.Start");
+        LogFailure("TouchListener.OnStart");
     }
     GameObject* start = CheckPointObject(CheckPoint::START_CHECK_POINT_ID);
     std::string name = start ? start->name() : "";
@@ -101,7 +101,7 @@ void TouchListener::OnStart() {
     try {
         ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID + 1);
     } catch (const std::exception&) {
-        LogFailure("TouchListener.Start");
+        LogFailure("TouchListener.OnStart");
     }
 }
 
@@ -174,7 +174,7 @@ void TouchListener::OnContactBegin(const engine::Collision& collision) {
             SendLeaderboardTotalTime();
         }
     } catch (const std::exception&) {
-        LogFailure("TouchListener.OnCollisionEnter");
+        LogFailure("TouchListener.OnContactBegin");
     }
 }
 

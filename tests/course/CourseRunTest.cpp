@@ -128,7 +128,7 @@ TEST_F(CourseRunTest, MissingBestTimeLabelsAreReportedAndTheOthersFilled) {
     EXPECT_EQ(c.Text("BestCountLabelMin"), "00");
     EXPECT_EQ(c.Text("BestCountLabelMSec"), "");
     EXPECT_EQ(Failures(),
-              (std::vector<std::string>{"【例外】:TouchListener.Start", "【例外】:TouchListener.Start"}));
+              (std::vector<std::string>{"【例外】:TouchListener.OnStart", "【例外】:TouchListener.OnStart"}));
 }
 
 TEST_F(CourseRunTest, TouchingACheckPointMovesTheRespawnPointWithoutMovingTheBall) {
@@ -152,7 +152,7 @@ TEST_F(CourseRunTest, ContactsBeforeGoAndWithOrphansAreHandledAsSuch) {
     c.TakeLog();
     GameObject& orphan = c.world().CreateObject("Loose");
     listener->OnContactBegin(Collision{&orphan, 0, nullptr});
-    EXPECT_EQ(c.TakeLog(), std::vector<std::string>{"【例外】:TouchListener.OnCollisionEnter"});
+    EXPECT_EQ(c.TakeLog(), std::vector<std::string>{"【例外】:TouchListener.OnContactBegin"});
 }
 
 TEST_F(CourseRunTest, AGoalWithCheckPointsOneToTwentyFiveOnRecordCounts) {
