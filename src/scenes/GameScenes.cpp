@@ -3,11 +3,15 @@
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
+#include "pilot/Autopilot.h"
+#include "pilot/RunSummary.h"
 #include "platform/services/ConfigureServices.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
 #include "scenes/SelectScene.h"
 #include "scenes/TitleScene.h"
+
+#include <iostream>
 
 namespace {
 
@@ -26,11 +30,25 @@ void AddRunState(nlohmann::json& snapshot) {
     };
 }
 
+// The pilot plays; at the end its summary goes to stdout. Headless, the run ends on the records screen.
+void AddAutopilot(engine::AppContext& context) {
+    auto pilot = std::make_shared<Autopilot>(context.world, context.options.headless);
+    auto summary = std::make_shared<RunSummary>();
+    engine::Log::AddSink(summary);
+    context.inputFeeders.push_back([pilot](engine::World&) { pilot->Feed(); });
+    engine::World& world = context.world;
+    context.exitHooks.push_back([pilot, summary, &world] {
+        std::cout << summary->Report(world.frameCount(), world.time(), pilot->falls()) << std::flush;
+        engine::Log::RemoveSink(summary);
+    });
+}
+
 }  // namespace
 
 void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin), context.options.ads == "fail");
     context.snapshotSections.push_back(AddRunState);
+    if (context.options.autoplay) AddAutopilot(context);
     context.world.scenes().Register("scene_title", BuildTitleScene);
     context.world.scenes().Register("scene_select", BuildSelectScene);
     context.world.scenes().Register("scene_ranking", BuildRankingScene);
