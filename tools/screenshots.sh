@@ -31,6 +31,6 @@ shoot scene_title 60
 # Once the course model is prepared, one step on to checkpoint 1.
 echo "260 click NextButton" >"$script"
 shoot scene_select 300 --input "$script"
-# The course while its start countdown shows "GO".
-shoot scene_01 300
+# The course some way into a run of the autoplay pilot.
+shoot scene_01 1200 --autoplay
 shoot scene_ranking 60
