@@ -1,7 +1,6 @@
 #include "course/GameScript.h"
 
 #include <exception>
-#include <glm/vec4.hpp>
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
@@ -12,8 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
-#include "platform/fade/ScreenFade.h"
 #include "platform/physics/RigidBody.h"
+#include "screens/SceneTransition.h"
 
 using engine::FormatNumber;
 using engine::GameObject;
@@ -23,8 +22,6 @@ using engine::World;
 bool GameScript::isStartCountDownFinish = false;
 
 namespace {
-
-const glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
 std::string LoadingText(const std::string& done, const std::string& total) {
     return "LOADING…　" + done + "/" + total;
@@ -52,10 +49,9 @@ void GameScript::OnStart() {
 void GameScript::OnFrame() {
     World& world = World::Current();
     // Held, not pressed: every frame of a long press asks for the fade again, so it runs from the last one.
-    if (world.platform != engine::RuntimePlatform::Android || !world.input().GetKey(engine::Key::Escape))
-        return;
+    if (!screens::BackKeyHeld(world)) return;
     isStageSelect = true;
-    FadeToScene("scene_title", 0.75f, 0.5f);
+    screens::FadeAndLoad(world, isStageSelect, screens::kBackKeyFade, "scene_title");
 }
 
 engine::Routine GameScript::assing(engine::Ref<engine::GameObject> gameobj) {
@@ -118,23 +114,13 @@ engine::Routine GameScript::StartCountdown() {
 void GameScript::TitlePressed() {
     if (isStageSelect) return;
     isStageSelect = true;
-    FadeToScene("scene_title", 1.5f, 0.5f);
+    screens::FadeAndLoad(World::Current(), isStageSelect, screens::kBackButtonFade, "scene_title");
 }
 
 void GameScript::RankingPressed() {
     if (isStageSelect) return;
     isStageSelect = true;
-    FadeToScene("scene_ranking", 1.5f, 0.5f);
-}
-
-void GameScript::FadeToScene(const std::string& scene, float duration, float delay) {
-    AudioManager::Instance().StopBGM(0.5f);
-    auto self = engine::RefTo(this);
-    World::Current().Service<engine::ScreenFade>().FadeTo(kBlack, duration, delay, [self, scene] {
-        if (!self) return;
-        World::Current().LoadScene(scene);
-        self->isStageSelect = false;
-    });
+    screens::FadeAndLoad(World::Current(), isStageSelect, screens::kBackButtonFade, "scene_ranking");
 }
 
 engine::TextLabel& GameScript::ProgressText() const {

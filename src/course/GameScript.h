@@ -43,6 +43,5 @@ class GameScript : public engine::Component {
     void TitlePressed();
     void RankingPressed();
     // Music out, screen to black, then the scene at once.
-    void FadeToScene(const std::string& scene, float duration, float delay);
     engine::TextLabel& ProgressText() const;
 };

@@ -11,6 +11,7 @@
 #include "course/CheckPoint.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
+#include "course/CourseLabels.h"
 #include "platform/core/World.h"
 #include "platform/ui/ConfirmDialog.h"
 #include "progress/ParseDecimal.h"
@@ -33,24 +34,11 @@ struct SegmentTime {
     int32_t hundredths;
 };
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
 // MM:SS.HH as three numbers; nothing for a text without its separators or with a part that is no number.
 std::optional<SegmentTime> ParseTime(const std::string& time) {
-    std::vector<std::string> parts = Split(time, '.');
-    std::vector<std::string> head = Split(parts[0], ':');
-    if (parts.size() < 2 || head.size() < 2) return std::nullopt;
     try {
-        return SegmentTime{ParseInt32(head[0]), ParseInt32(head[1]), ParseInt32(parts[1])};
+        std::vector<std::string> parts = courselabels::SplitTime(time);
+        return SegmentTime{ParseInt32(parts[0]), ParseInt32(parts[1]), ParseInt32(parts[2])};
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -108,11 +96,7 @@ void RankingScript::OnFrame() {
     engine::World& world = gameObject().world();
     if (!screens::BackKeyHeld(world) || isStageSelect) return;
     isStageSelect = true;
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
-    screens::FadeToBlack(world, screens::kBackKeyFade, [this, &world] {
-        isStageSelect = false;
-        world.LoadScene("scene_title");
-    });
+    screens::FadeAndLoad(world, isStageSelect, screens::kBackKeyFade, "scene_title");
 }
 
 void RankingScript::BackPressed() {
@@ -131,10 +115,5 @@ void RankingScript::DeletePressed() {
 
 void RankingScript::transitionScene() {
     isStageSelect = true;
-    engine::World& world = gameObject().world();
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
-    screens::FadeToBlack(world, screens::kBackButtonFade, [this, &world] {
-        world.LoadScene("scene_title");
-        isStageSelect = false;
-    });
+    screens::FadeAndLoad(gameObject().world(), isStageSelect, screens::kBackButtonFade, "scene_title");
 }

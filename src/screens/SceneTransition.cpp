@@ -2,6 +2,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "audio/AudioManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/fade/ScreenFade.h"
@@ -15,6 +16,14 @@ bool BackKeyHeld(engine::World& world) {
 void FadeToBlack(engine::World& world, FadeTiming timing, std::function<void()> done) {
     world.Service<engine::ScreenFade>().FadeTo(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), timing.duration,
                                                timing.delay, std::move(done));
+}
+
+void FadeAndLoad(engine::World& world, bool& busy, FadeTiming timing, const std::string& scene) {
+    AudioManager::Instance().StopBGM(kMusicFade);
+    FadeToBlack(world, timing, [&world, &busy, scene] {
+        world.LoadScene(scene);
+        busy = false;
+    });
 }
 
 std::shared_ptr<engine::AsyncLoad> LoadHeld(engine::World& world, const std::string& scene) {

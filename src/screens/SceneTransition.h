@@ -32,6 +32,10 @@ bool BackKeyHeld(engine::World& world);
 // Fades the screen to opaque black, then calls `done`; a fade already running is replaced, callback included.
 void FadeToBlack(engine::World& world, FadeTiming timing, std::function<void()> done);
 
+// The immediate kind of change: the music fades, the screen fades to black, then `scene` loads at once and
+// `busy` clears. `busy` is the flag of a component of the screen being left; the fade ends with its scene.
+void FadeAndLoad(engine::World& world, bool& busy, FadeTiming timing, const std::string& scene);
+
 // Starts the background load of `scene` with its activation held.
 std::shared_ptr<engine::AsyncLoad> LoadHeld(engine::World& world, const std::string& scene);
 

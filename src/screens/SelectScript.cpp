@@ -64,11 +64,7 @@ void SelectScript::OnFrame() {
     if (!screens::BackKeyHeld(world)) return;
     isBackKey = true;
     isStageSelect = true;
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
-    screens::FadeToBlack(world, screens::kBackKeyFade, [this, &world] {
-        isStageSelect = false;
-        world.LoadScene("scene_title");
-    });
+    screens::FadeAndLoad(world, isStageSelect, screens::kBackKeyFade, "scene_title");
 }
 
 engine::Routine SelectScript::assing(engine::Ref<GameObject> gameobj) {
@@ -201,10 +197,5 @@ void SelectScript::transitionScene(std::shared_ptr<engine::AsyncLoad> async) {
 
 void SelectScript::transitionScene() {
     isStageSelect = true;
-    engine::World& world = gameObject().world();
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
-    screens::FadeToBlack(world, screens::kBackButtonFade, [this, &world] {
-        world.LoadScene("scene_title");
-        isStageSelect = false;
-    });
+    screens::FadeAndLoad(gameObject().world(), isStageSelect, screens::kBackButtonFade, "scene_title");
 }
