@@ -45,13 +45,13 @@ void RememberBanner(const std::string& name, Ref<GameObject>& banner, glm::vec3&
 void SlideBanner(const Ref<GameObject>& banner, float height, float time, float delay,
                  const std::string& done, GameObject& checkpoint) {
     if (!banner) throw std::runtime_error("banner missing");
-    engine::TweenSpec spec;
-    spec.y = height;
-    spec.time = time;
-    spec.delay = delay;
-    spec.onComplete = done;
-    spec.target = checkpoint.ref();
-    engine::Tweens::MoveTo(*banner, spec);
+    engine::TweenSpec move;
+    move.y = height;
+    move.time = time;
+    move.delay = delay;
+    move.onComplete = done;
+    move.target = checkpoint.ref();
+    engine::Tweens::MoveTo(*banner, move);
 }
 
 }  // namespace

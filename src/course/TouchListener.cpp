@@ -364,13 +364,13 @@ void TouchListener::Finish() {
 void TouchListener::Slide(const engine::Ref<GameObject>& object, float localY, float delay,
                           const std::string& done) {
     if (!object) throw std::runtime_error("goal display or its buttons missing");
-    engine::TweenSpec spec;
-    spec.y = localY;
-    spec.local = true;
-    spec.time = kGoalTweenTime;
-    spec.delay = delay;
+    engine::TweenSpec move;
+    move.y = localY;
+    move.local = true;
+    move.time = kGoalTweenTime;
+    move.delay = delay;
     // Nothing on the ball answers the display's arrival; the message is sent all the same.
-    spec.onComplete = done;
-    spec.target = gameObject().ref();
-    engine::Tweens::MoveTo(*object, spec);
+    move.onComplete = done;
+    move.target = gameObject().ref();
+    engine::Tweens::MoveTo(*object, move);
 }

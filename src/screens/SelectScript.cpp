@@ -148,12 +148,12 @@ void SelectScript::ShowTime(int32_t position) {
 }
 
 void SelectScript::SlideIn(GameObject& panel) {
-    engine::TweenSpec spec;
-    spec.y = 0.0f;
-    spec.time = TRY_BUTTOM_TIME;
-    spec.onComplete = "AnimationEnd";
-    spec.target = gameObject().ref();
-    engine::Tweens::MoveTo(panel, spec);
+    engine::TweenSpec move;
+    move.y = 0.0f;
+    move.time = TRY_BUTTOM_TIME;
+    move.onComplete = "AnimationEnd";
+    move.target = gameObject().ref();
+    engine::Tweens::MoveTo(panel, move);
 }
 
 bool SelectScript::Open(int32_t position) {

@@ -15,10 +15,10 @@ std::string ClipPath(const std::string& name) {
 }
 
 // Converts a decoded file to float samples at the mixer's rate, keeping mono as mono.
-std::vector<float> ToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, int channels,
+std::vector<float> ToMixerFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, int channels,
                                  const std::string& path) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
                           static_cast<Uint8>(channels), Mixer::kSampleRate) < 0)
         throw std::runtime_error("cannot convert audio clip " + path + ": " + SDL_GetError());
     std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
@@ -42,14 +42,14 @@ double AudioClip::length() const { return static_cast<double>(samples_.size()) /
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     std::string path = ClipPath(name);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &length))
         throw std::runtime_error("cannot read audio clip " + path + ": " + SDL_GetError());
-    int channels = spec.channels == 1 ? 1 : 2;
+    int channels = format.channels == 1 ? 1 : 2;
     try {
-        auto samples = ToMixerFormat(spec, data, length, channels, path);
+        auto samples = ToMixerFormat(format, data, length, channels, path);
         SDL_FreeWAV(data);
         return std::make_shared<AudioClip>(name, Mixer::kSampleRate, channels, std::move(samples));
     } catch (...) {

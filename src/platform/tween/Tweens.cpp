@@ -22,15 +22,15 @@ void Write(Transform& t, bool local, const glm::vec3& p) {
 
 }  // namespace
 
-TweenId Tweens::MoveTo(GameObject& object, const TweenSpec& spec) {
-    return object.world().Service<Tweens>().Start(object, spec);
+TweenId Tweens::MoveTo(GameObject& object, const TweenSpec& move) {
+    return object.world().Service<Tweens>().Start(object, move);
 }
 
-TweenId Tweens::MoveTo(GameObject& object, const glm::vec3& position, TweenSpec spec) {
-    spec.x = position.x;
-    spec.y = position.y;
-    spec.z = position.z;
-    return MoveTo(object, spec);
+TweenId Tweens::MoveTo(GameObject& object, const glm::vec3& position, TweenSpec move) {
+    move.x = position.x;
+    move.y = position.y;
+    move.z = position.z;
+    return MoveTo(object, move);
 }
 
 float Tweens::Ease(float t) {
@@ -38,12 +38,12 @@ float Tweens::Ease(float t) {
     return 1.0f - rest * rest * rest;
 }
 
-TweenId Tweens::Start(GameObject& object, const TweenSpec& spec) {
+TweenId Tweens::Start(GameObject& object, const TweenSpec& move) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [&](const Tween& t) { return t.object.get() == &object; }),
                   tweens_.end());
     TweenId id = nextId_++;
-    tweens_.push_back(Tween{id, object.ref(), spec});
+    tweens_.push_back(Tween{id, object.ref(), move});
     return id;
 }
 
@@ -70,29 +70,29 @@ void Tweens::LateFrame(float deltaTime) {
         if (!Advance(*it, deltaTime)) continue;
         Tween done = std::move(*it);
         tweens_.erase(it);
-        if (GameObject* target = done.spec.target.get(); target && !done.spec.onComplete.empty())
-            target->SendMessage(done.spec.onComplete);
+        if (GameObject* target = done.move.target.get(); target && !done.move.onComplete.empty())
+            target->SendMessage(done.move.onComplete);
     }
 }
 
 bool Tweens::Advance(Tween& tween, float deltaTime) {
     tween.elapsed += deltaTime;
-    const TweenSpec& spec = tween.spec;
-    double moving = tween.elapsed - spec.delay;
+    const TweenSpec& move = tween.move;
+    double moving = tween.elapsed - move.delay;
     if (moving + kTimeEpsilon < 0.0) return false;
     Transform& transform = tween.object->transform();
     if (!tween.started) {
         tween.started = true;
-        tween.from = Read(transform, spec.local);
+        tween.from = Read(transform, move.local);
     }
-    bool arrived = moving + kTimeEpsilon >= spec.time;
-    float k = arrived ? 1.0f : Ease(static_cast<float>(moving / spec.time));
-    glm::vec3 p = Read(transform, spec.local);
-    const std::optional<float>* goal[3] = {&spec.x, &spec.y, &spec.z};
+    bool arrived = moving + kTimeEpsilon >= move.time;
+    float k = arrived ? 1.0f : Ease(static_cast<float>(moving / move.time));
+    glm::vec3 p = Read(transform, move.local);
+    const std::optional<float>* goal[3] = {&move.x, &move.y, &move.z};
     for (int axis = 0; axis < 3; ++axis) {
         if (*goal[axis]) p[axis] = tween.from[axis] + (**goal[axis] - tween.from[axis]) * k;
     }
-    Write(transform, spec.local, p);
+    Write(transform, move.local, p);
     return arrived;
 }
 

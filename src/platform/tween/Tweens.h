@@ -41,11 +41,11 @@ class Tweens : public Subsystem {
     static constexpr int kOrder = kOrderTweens;
     explicit Tweens(World&) {}
 
-    static TweenId MoveTo(GameObject& object, const TweenSpec& spec);
-    static TweenId MoveTo(GameObject& object, const glm::vec3& position, TweenSpec spec);
+    static TweenId MoveTo(GameObject& object, const TweenSpec& move);
+    static TweenId MoveTo(GameObject& object, const glm::vec3& position, TweenSpec move);
     static float Ease(float t);
 
-    TweenId Start(GameObject& object, const TweenSpec& spec);
+    TweenId Start(GameObject& object, const TweenSpec& move);
     bool IsRunning(TweenId id) const;
     void Stop(TweenId id);
     size_t count() const { return tweens_.size(); }
@@ -57,7 +57,7 @@ class Tweens : public Subsystem {
     struct Tween {
         TweenId id;
         Ref<GameObject> object;
-        TweenSpec spec;
+        TweenSpec move;
         double elapsed = 0.0;
         bool started = false;
         glm::vec3 from{0.0f};
