@@ -1,0 +1,171 @@
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFilter.h"
+
+// The cost of one physics step for balls rolling on a 10,082-triangle floor, through the engine and through
+// Bullet alone with the same bodies. Each scene runs for a few seconds of simulation, then starts over, so
+// the balls are always rolling and on the floor.
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerScene = 200;
+constexpr float kRadius = 0.5f;
+
+struct BallStart {
+    glm::vec3 position;
+    glm::vec3 velocity;
+};
+
+// Balls on a grid over the middle of the floor, rolling at 1 to 2 m/s in scattered directions.
+std::vector<BallStart> Starts(int count) {
+    std::vector<BallStart> starts;
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    float spacing = 80.0f / static_cast<float>(side);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < count; ++i) {
+        float x = -40.0f + spacing * (static_cast<float>(i % side) + 0.5f);
+        float z = -40.0f + spacing * (static_cast<float>(i / side) + 0.5f);
+        float angle = 6.2831853f * next();
+        float speed = 1.0f + next();
+        starts.push_back({{x, kRadius, z}, speed * glm::vec3(std::cos(angle), 0.0f, std::sin(angle))});
+    }
+    return starts;
+}
+
+glm::vec3 RollingSpin(const glm::vec3& velocity) {
+    return glm::cross(glm::vec3(0, 1, 0), velocity) / kRadius;
+}
+
+std::shared_ptr<const engine::Mesh> FloorMesh() {
+    static auto mesh = engine::Mesh::FlatFloor(100.0f, 100.0f, 71);
+    return mesh;
+}
+
+class EngineScene {
+  public:
+    explicit EngineScene(int balls) : physics_(world_.Service<engine::Physics>()) {
+        auto& floor = world_.CreateObject("Floor");
+        floor.setStatic(true);
+        floor.AddComponent<engine::MeshFilter>(FloorMesh());
+        floor.AddComponent<engine::MeshCollider>();
+        for (const BallStart& start : Starts(balls)) {
+            auto& ball = world_.CreateObject("Ball");
+            ball.transform().setPosition(start.position);
+            ball.AddComponent<engine::SphereCollider>();
+            auto& rb = ball.AddComponent<engine::RigidBody>();
+            rb.setVelocity(start.velocity);
+            rb.setAngularVelocity(RollingSpin(start.velocity));
+        }
+    }
+    void Step() { physics_.FixedStep(kStep); }
+
+  private:
+    engine::World world_;
+    engine::Physics& physics_;
+};
+
+// The same bodies with the same settings, as a plain Bullet program would make them.
+class BulletScene {
+  public:
+    explicit BulletScene(int balls)
+        : dispatcher_(&configuration_),
+          dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          sphere_(kRadius) {
+        dynamics_.setGravity(btVector3(0, -9.81f, 0));
+        const engine::Mesh& mesh = *FloorMesh();
+        for (const auto& p : mesh.positions) vertices_.insert(vertices_.end(), {p.x, p.y, p.z});
+        indices_.assign(mesh.indices.begin(), mesh.indices.end());
+        array_ = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(mesh.triangleCount()), indices_.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(mesh.positions.size()), vertices_.data(), static_cast<int>(3 * sizeof(float)));
+        floorShape_ = std::make_unique<btBvhTriangleMeshShape>(array_.get(), true);
+        Add(0.0f, floorShape_.get(), btVector3(0, 0, 0));
+        btVector3 inertia;
+        sphere_.calculateLocalInertia(1.0f, inertia);
+        for (const BallStart& start : Starts(balls)) {
+            btRigidBody& ball =
+                Add(1.0f, &sphere_, btVector3(start.position.x, start.position.y, start.position.z));
+            ball.setDamping(0.0f, 1.0f - std::exp(-0.05f));
+            ball.setSleepingThresholds(0.1f, 0.2f);
+            ball.setCcdMotionThreshold(0.5f * kRadius);
+            ball.setCcdSweptSphereRadius(kRadius);
+            ball.setLinearVelocity(btVector3(start.velocity.x, start.velocity.y, start.velocity.z));
+            glm::vec3 spin = RollingSpin(start.velocity);
+            ball.setAngularVelocity(btVector3(spin.x, spin.y, spin.z));
+        }
+    }
+    ~BulletScene() {
+        for (auto& body : bodies_) dynamics_.removeRigidBody(body.get());
+    }
+    void Step() { dynamics_.stepSimulation(kStep, 0); }
+
+  private:
+    btRigidBody& Add(float mass, btCollisionShape* shape, const btVector3& position) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        bodies_.push_back(std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia)));
+        btRigidBody& body = *bodies_.back();
+        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+        body.setFriction(0.6f);
+        body.setRestitution(0.0f);
+        dynamics_.addRigidBody(&body);
+        return body;
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld dynamics_;
+    std::vector<float> vertices_;
+    std::vector<int> indices_;
+    std::unique_ptr<btTriangleIndexVertexArray> array_;
+    std::unique_ptr<btBvhTriangleMeshShape> floorShape_;
+    btSphereShape sphere_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+};
+
+template <class Scene>
+void PhysicsStep(benchmark::State& state) {
+    int balls = static_cast<int>(state.range(0));
+    std::unique_ptr<Scene> scene;
+    int steps = kStepsPerScene;
+    for (auto _ : state) {
+        if (steps == kStepsPerScene) {
+            state.PauseTiming();
+            scene.reset();
+            scene = std::make_unique<Scene>(balls);
+            // The engine builds its shapes at the first step; that is scene loading, not stepping.
+            scene->Step();
+            steps = 0;
+            state.ResumeTiming();
+        }
+        scene->Step();
+        ++steps;
+    }
+    state.counters["balls"] = balls;
+}
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(PhysicsStep, EngineScene)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(PhysicsStep, BulletScene)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,105 @@
+#include "platform/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "platform/core/World.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SeamSmoothingDispatcher.h"
+
+namespace engine {
+
+Physics::Physics(World& world)
+    : world_(world),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<SeamSmoothingDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())),
+      contacts_(std::make_unique<ContactTracker>()) {
+    dynamics_->setGravity(btVector3(0, kGravity, 0));
+    // Static bodies only move when code moves them, and then their bounds are updated on the spot.
+    dynamics_->setForceUpdateAllAabbs(false);
+}
+
+Physics::~Physics() {
+    retired_.clear();
+    for (auto& body : bodies_) body->Orphan();
+    bodies_.clear();
+}
+
+PhysicsBody& Physics::BodyOf(GameObject& object) {
+    auto it = bodyOf_.find(&object);
+    if (it != bodyOf_.end()) return *it->second;
+    bodies_.push_back(std::make_unique<PhysicsBody>(object, nextSerial_++, *dynamics_));
+    return *(bodyOf_[&object] = bodies_.back().get());
+}
+
+void Physics::Queue(PhysicsBody& body) {
+    body.Invalidate();
+    if (body.queued) return;
+    body.queued = true;
+    queued_.push_back(&body);
+}
+
+void Physics::Left(PhysicsBody& body) {
+    if (!body.empty()) return;
+    bodyOf_.erase(&body.object());
+    queued_.erase(std::remove(queued_.begin(), queued_.end(), &body), queued_.end());
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == &body; });
+    std::unique_ptr<PhysicsBody> owned = std::move(*it);
+    *it = std::move(bodies_.back());
+    bodies_.pop_back();
+    owned->Invalidate();
+    if (owned->contacts > 0) {
+        owned->KeepObject();
+        retired_.push_back(std::move(owned));
+    }
+}
+
+void Physics::Prepare() {
+    for (auto& body : bodies_) {
+        if (!body->queued && !body->PushIfMoved()) Queue(*body);
+    }
+    for (PhysicsBody* body : queued_) {
+        body->queued = false;
+        body->Build();
+    }
+    queued_.clear();
+}
+
+void Physics::FixedStep(float step) {
+    Prepare();
+    for (auto& body : bodies_) body->ApplyForces();
+    dynamics_->stepSimulation(step, 0);
+    for (auto& body : bodies_) body->Pull();
+    // Bodies that left before this step end their contacts in this update and go after it.
+    auto gone = std::move(retired_);
+    retired_.clear();
+    contacts_->Update(*dispatcher_, world_);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float distance, RaycastHit* hit) {
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !(distance > 0.0f)) return false;
+    Prepare();
+    btVector3 from = ToBullet(origin);
+    btVector3 to = ToBullet(origin + direction / length * distance);
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    dynamics_->rayTest(from, to, result);
+    if (!result.hasHit()) return false;
+    if (hit) {
+        hit->point = ToGlm(result.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+        hit->distance = result.m_closestHitFraction * distance;
+        hit->gameObject = &static_cast<PhysicsBody*>(result.m_collisionObject->getUserPointer())->object();
+    }
+    return true;
+}
+
+}  // namespace engine
