@@ -85,8 +85,9 @@ void ContactTracker::Update(btDispatcher& dispatcher, World& world) {
     for (const Event& event : events_) {
         PhysicsBody& a = *event.pair.a;
         PhysicsBody& b = *event.pair.b;
-        if (HasListeners(a.object())) world.DeliverContact(a.object(), event.hook, About(b));
-        if (HasListeners(b.object())) world.DeliverContact(b.object(), event.hook, About(a));
+        if (HasListeners(a.object()) || HasListeners(b.object())) {
+            world.DeliverContactPair(a.object(), About(b), b.object(), About(a), event.hook);
+        }
     }
 }
 

@@ -39,10 +39,8 @@ std::unique_ptr<btCollisionShape> PrimitiveShape(const Mesh& mesh, const glm::ve
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale, bool forStaticBody) const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->mesh.get() : nullptr;
-    if (!mesh || mesh->triangleCount() == 0) {
-        Log::Warning(name() + ": MeshCollider without a mesh collides with nothing");
-        return nullptr;
-    }
+    // An object without a mesh (a group node, a marker) gets a collider that simply has no shape.
+    if (!mesh || mesh->triangleCount() == 0) return nullptr;
     if (mesh->convex) {
         if (auto primitive = PrimitiveShape(*mesh, scale, forStaticBody)) return primitive;
         return HullShape::Create(*mesh, scale);
