@@ -35,8 +35,11 @@ bool HasListenersBesides(const GameObject& object) {
     });
 }
 
-bool HasListeners(const GameObject& object) {
-    return HasListenersBesides<RigidBody, SphereCollider, BoxCollider, MeshCollider, MeshFilter>(object);
+bool HasListeners(const PhysicsBody& body) {
+    // An object whose components are all held by its body needs no look at them.
+    if (body.object().components().size() == body.componentCount()) return false;
+    return HasListenersBesides<RigidBody, SphereCollider, BoxCollider, MeshCollider, MeshFilter>(
+        body.object());
 }
 
 Collision About(const PhysicsBody& other) {
@@ -85,7 +88,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, World& world) {
     for (const Event& event : events_) {
         PhysicsBody& a = *event.pair.a;
         PhysicsBody& b = *event.pair.b;
-        if (HasListeners(a.object()) || HasListeners(b.object())) {
+        if (HasListeners(a) || HasListeners(b)) {
             world.DeliverContactPair(a.object(), About(b), b.object(), About(a), event.hook);
         }
     }
