@@ -25,13 +25,15 @@ uint32_t SerialOf(const btCollisionObject* object) { return static_cast<uint32_t
 constexpr uint32_t kContactHooks = kHookContactBegin | kHookContactStay | kHookContactEnd;
 
 // Whether the object has a component other than these, which have no contact hooks. An object made only of
-// the engine's body and mesh components hears nothing, and World need not look through it.
+// the engine's body and mesh components hears nothing, and World need not look through it. Types are told
+// apart by the address of their type information, as comparing names costs a string compare: should a type
+// have two, the object is merely looked through.
 template <class... Deaf>
 bool HasListenersBesides(const GameObject& object) {
     static_assert((((HookMaskOf<Deaf>() & kContactHooks) == 0) && ...));
     return std::any_of(object.components().begin(), object.components().end(), [](const auto& component) {
-        const std::type_info& type = typeid(*component);
-        return ((type != typeid(Deaf)) && ...);
+        const std::type_info* type = &typeid(*component);
+        return ((type != &typeid(Deaf)) && ...);
     });
 }
 
