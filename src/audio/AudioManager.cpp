@@ -97,3 +97,21 @@ engine::Routine AudioManager::FadeOut(float duration) {
     bgmSource->Stop();
     bgmSource->clip = nullptr;
 }
+
+nlohmann::json AudioManager::Describe() const {
+    auto clipName = [](const engine::AudioSource& source) -> nlohmann::json {
+        return source.clip ? nlohmann::json(source.clip->name()) : nlohmann::json(nullptr);
+    };
+    nlohmann::json bgm = nullptr;
+    if (const engine::AudioSource* music = bgmSource.get()) {
+        bgm = {{"clip", clipName(*music)}, {"playing", music->isPlaying()}, {"volume", music->volume},
+               {"loop", music->loop}};
+    }
+    nlohmann::json se = nlohmann::json::array();
+    for (const auto& ref : seSources) {
+        if (const engine::AudioSource* source = ref.get()) {
+            se.push_back({{"clip", clipName(*source)}, {"playing", source->isPlaying()}});
+        }
+    }
+    return {{"bgm", bgm}, {"se", se}};
+}

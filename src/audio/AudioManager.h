@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +38,9 @@ class AudioManager : public SingletonBehaviour<AudioManager> {
     void VolumeBGM(float volume);
     // Fades the music out in steps of 0.2 s, then stops it and clears its clip.
     void StopBGM(float duration);
+
+    // What the snapshot shows of the music and the effect pool.
+    nlohmann::json Describe() const;
 
   private:
     engine::Ref<engine::AudioSource> bgmSource;

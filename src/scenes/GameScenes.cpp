@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "audio/AudioManager.h"
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
@@ -30,6 +31,12 @@ void AddRunState(nlohmann::json& snapshot) {
     };
 }
 
+// The kept audio manager's music and effects; none before a scene has brought one.
+void AddAudio(nlohmann::json& snapshot) {
+    AudioManager* manager = engine::World::Current().FindObjectOfType<AudioManager>();
+    snapshot["audio"] = manager ? manager->Describe() : nlohmann::json{{"bgm", nullptr}, {"se", nlohmann::json::array()}};
+}
+
 // The pilot plays; at the end its summary goes to stdout. Headless, the run ends on the records screen.
 void AddAutopilot(engine::AppContext& context) {
     auto pilot = std::make_shared<Autopilot>(context.world, context.options.headless);
@@ -48,6 +55,7 @@ void AddAutopilot(engine::AppContext& context) {
 void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin), context.options.ads == "fail");
     context.snapshotSections.push_back(AddRunState);
+    context.snapshotSections.push_back(AddAudio);
     if (context.options.autoplay) AddAutopilot(context);
     context.world.scenes().Register("scene_title", BuildTitleScene);
     context.world.scenes().Register("scene_select", BuildSelectScene);

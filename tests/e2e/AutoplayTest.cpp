@@ -71,6 +71,10 @@ TEST_F(Autoplay, FreshRunFromTheTitleRecordsEveryCheckpointAndTheTotal) {
     EXPECT_NE(log.find("\tlog\t【Goal】C\n"), std::string::npos);
     auto snapshot = Snapshot("first");
     EXPECT_EQ(snapshot["scene"], "scene_ranking");
+    // The records screen has started its music again; the effects of the run stay in the kept pool.
+    EXPECT_EQ(snapshot["audio"]["bgm"]["clip"], "bgm");
+    EXPECT_EQ(snapshot["audio"]["bgm"]["playing"], true);
+    EXPECT_FALSE(snapshot["audio"]["se"].empty());
     long sum = 0;
     for (int n = 1; n <= 26; ++n) {
         const auto& store = snapshot["store"];
