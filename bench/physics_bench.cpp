@@ -14,8 +14,8 @@
 #include "platform/render/MeshFilter.h"
 
 // The cost of one physics step for balls rolling on a 10,082-triangle floor, through the engine and through
-// Bullet alone with the same bodies. Each scene runs for a few seconds of simulation, then starts over, so
-// the balls are always rolling and on the floor.
+// Bullet alone with the same bodies. Every few seconds of simulation the balls are put back where they
+// started, so they are always rolling and on the floor.
 
 namespace {
 
@@ -59,18 +59,24 @@ std::shared_ptr<const engine::Mesh> FloorMesh() {
 
 class EngineScene {
   public:
-    explicit EngineScene(int balls) : physics_(world_.Service<engine::Physics>()) {
+    explicit EngineScene(int balls) : physics_(world_.Service<engine::Physics>()), starts_(Starts(balls)) {
         auto& floor = world_.CreateObject("Floor");
         floor.setStatic(true);
         floor.AddComponent<engine::MeshFilter>(FloorMesh());
         floor.AddComponent<engine::MeshCollider>();
-        for (const BallStart& start : Starts(balls)) {
+        for (size_t i = 0; i < starts_.size(); ++i) {
             auto& ball = world_.CreateObject("Ball");
-            ball.transform().setPosition(start.position);
             ball.AddComponent<engine::SphereCollider>();
-            auto& rb = ball.AddComponent<engine::RigidBody>();
-            rb.setVelocity(start.velocity);
-            rb.setAngularVelocity(RollingSpin(start.velocity));
+            balls_.push_back(&ball.AddComponent<engine::RigidBody>());
+        }
+        Restart();
+    }
+    void Restart() {
+        for (size_t i = 0; i < starts_.size(); ++i) {
+            balls_[i]->transform().setPosition(starts_[i].position);
+            balls_[i]->transform().setRotation(glm::quat(1, 0, 0, 0));
+            balls_[i]->setVelocity(starts_[i].velocity);
+            balls_[i]->setAngularVelocity(RollingSpin(starts_[i].velocity));
         }
     }
     void Step() { physics_.FixedStep(kStep); }
@@ -78,6 +84,8 @@ class EngineScene {
   private:
     engine::World world_;
     engine::Physics& physics_;
+    std::vector<BallStart> starts_;
+    std::vector<engine::RigidBody*> balls_;
 };
 
 // The same bodies with the same settings, as a plain Bullet program would make them.
@@ -86,7 +94,8 @@ class BulletScene {
     explicit BulletScene(int balls)
         : dispatcher_(&configuration_),
           dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_),
-          sphere_(kRadius) {
+          sphere_(kRadius),
+          starts_(Starts(balls)) {
         dynamics_.setGravity(btVector3(0, -9.81f, 0));
         const engine::Mesh& mesh = *FloorMesh();
         for (const auto& p : mesh.positions) vertices_.insert(vertices_.end(), {p.x, p.y, p.z});
@@ -96,18 +105,27 @@ class BulletScene {
             static_cast<int>(mesh.positions.size()), vertices_.data(), static_cast<int>(3 * sizeof(float)));
         floorShape_ = std::make_unique<btBvhTriangleMeshShape>(array_.get(), true);
         Add(0.0f, floorShape_.get(), btVector3(0, 0, 0));
-        btVector3 inertia;
-        sphere_.calculateLocalInertia(1.0f, inertia);
-        for (const BallStart& start : Starts(balls)) {
-            btRigidBody& ball =
-                Add(1.0f, &sphere_, btVector3(start.position.x, start.position.y, start.position.z));
+        for (size_t i = 0; i < starts_.size(); ++i) {
+            btRigidBody& ball = Add(1.0f, &sphere_, btVector3(0, 0, 0));
             ball.setDamping(0.0f, 1.0f - std::exp(-0.05f));
             ball.setSleepingThresholds(0.1f, 0.2f);
             ball.setCcdMotionThreshold(0.5f * kRadius);
             ball.setCcdSweptSphereRadius(kRadius);
-            ball.setLinearVelocity(btVector3(start.velocity.x, start.velocity.y, start.velocity.z));
+            balls_.push_back(&ball);
+        }
+        Restart();
+    }
+    void Restart() {
+        for (size_t i = 0; i < starts_.size(); ++i) {
+            const BallStart& start = starts_[i];
+            btTransform pose(btQuaternion::getIdentity(),
+                             btVector3(start.position.x, start.position.y, start.position.z));
             glm::vec3 spin = RollingSpin(start.velocity);
-            ball.setAngularVelocity(btVector3(spin.x, spin.y, spin.z));
+            balls_[i]->setWorldTransform(pose);
+            balls_[i]->setInterpolationWorldTransform(pose);
+            balls_[i]->setLinearVelocity(btVector3(start.velocity.x, start.velocity.y, start.velocity.z));
+            balls_[i]->setAngularVelocity(btVector3(spin.x, spin.y, spin.z));
+            balls_[i]->activate(true);
         }
     }
     ~BulletScene() {
@@ -139,25 +157,26 @@ class BulletScene {
     std::unique_ptr<btTriangleIndexVertexArray> array_;
     std::unique_ptr<btBvhTriangleMeshShape> floorShape_;
     btSphereShape sphere_;
+    std::vector<BallStart> starts_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<btRigidBody*> balls_;
 };
 
 template <class Scene>
 void PhysicsStep(benchmark::State& state) {
     int balls = static_cast<int>(state.range(0));
-    std::unique_ptr<Scene> scene;
-    int steps = kStepsPerScene;
+    Scene scene(balls);
+    // The engine builds its shapes at the first step; that is scene loading, not stepping.
+    scene.Step();
+    int steps = 0;
     for (auto _ : state) {
         if (steps == kStepsPerScene) {
             state.PauseTiming();
-            scene.reset();
-            scene = std::make_unique<Scene>(balls);
-            // The engine builds its shapes at the first step; that is scene loading, not stepping.
-            scene->Step();
+            scene.Restart();
             steps = 0;
             state.ResumeTiming();
         }
-        scene->Step();
+        scene.Step();
         ++steps;
     }
     state.counters["balls"] = balls;
