@@ -187,7 +187,13 @@ void PhysicsBody::Pull() {
     const btTransform& pose = body->getWorldTransform();
     Transform& transform = object_.transform();
     transform.setPosition(ToGlm(pose.getOrigin()));
-    if (!rigidbody_->rotationFrozen_) transform.setRotation(ToGlm(pose.getRotation()));
+    if (!rigidbody_->rotationFrozen_) {
+        if (transform.parent()) {
+            transform.setRotation(ToGlm(pose.getRotation()));
+        } else {
+            transform.setLocalEulerAngles(EulerDegrees(pose.getBasis()));
+        }
+    }
     syncedVersion_ = transform.version();
 }
 
