@@ -14,10 +14,4 @@ const SceneBuilder& SceneRegistry::Get(const std::string& name) const {
     return it->second;
 }
 
-std::vector<std::string> SceneRegistry::Names() const {
-    std::vector<std::string> names;
-    for (const auto& [name, builder] : builders_) names.push_back(name);
-    return names;
-}
-
 }  // namespace engine

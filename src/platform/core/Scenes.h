@@ -18,7 +18,6 @@ public:
     void Register(const std::string& name, SceneBuilder builder);
     bool Has(const std::string& name) const;
     const SceneBuilder& Get(const std::string& name) const;
-    std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, SceneBuilder> builders_;

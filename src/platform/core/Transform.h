@@ -18,8 +18,6 @@ public:
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(index); }
     // The first direct child with this name, or null.
     Transform* Find(const std::string& name) const;
 

@@ -217,7 +217,6 @@ int World::NameToLayer(const std::string& name) const {
     return -1;
 }
 
-void World::SetLayerName(int layer, const std::string& name) { layerNames_.at(layer) = name; }
 
 void World::OpenURL(const std::string& url) {
     if (openURL) {

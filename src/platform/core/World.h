@@ -84,7 +84,6 @@ public:
     // Layers 0–31 and their names.
     const std::string& LayerToName(int layer) const;
     int NameToLayer(const std::string& name) const;
-    void SetLayerName(int layer, const std::string& name);
 
     // Platform facts.
     RuntimePlatform platform = RuntimePlatform::Desktop;

@@ -1,7 +1,6 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace engine {
 namespace {
@@ -127,6 +126,5 @@ float Input::GetAxis(std::string_view axis) const {
     return 0.0f;
 }
 
-std::vector<UiAction> Input::TakeActions() { return std::exchange(actions_, {}); }
 
 }  // namespace engine

@@ -68,8 +68,7 @@ public:
     bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
     // "Horizontal" (Left/A −1, Right/D +1) and "Vertical" (Down/S −1, Up/W +1); 0 for any other name.
     float GetAxis(std::string_view axis) const;
-    // Requests for the UI this frame, in order; the UI layer takes them.
-    std::vector<UiAction> TakeActions();
+    // Requests for the UI this frame, in order; the UI and the overlays read them.
     const std::vector<UiAction>& actions() const { return actions_; }
 
 private:
