@@ -9,7 +9,7 @@
 
 // A world with a captured log, stepped at a fixed frame time.
 class TestWorld {
-public:
+  public:
     static constexpr float kDt = 1.0f / 60.0f;
 
     TestWorld() : log(std::make_shared<engine::MemoryLogSink>()) { engine::Log::AddSink(log); }

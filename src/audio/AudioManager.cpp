@@ -104,7 +104,9 @@ nlohmann::json AudioManager::Describe() const {
     };
     nlohmann::json bgm = nullptr;
     if (const engine::AudioSource* music = bgmSource.get()) {
-        bgm = {{"clip", clipName(*music)}, {"playing", music->isPlaying()}, {"volume", music->volume},
+        bgm = {{"clip", clipName(*music)},
+               {"playing", music->isPlaying()},
+               {"volume", music->volume},
                {"loop", music->loop}};
     }
     nlohmann::json se = nlohmann::json::array();

@@ -72,7 +72,7 @@ glm::vec2 PointAt(const std::vector<RoutePoint>& route, float along, size_t* leg
 
 // Notices the goal in the log: the pilot then waits for the goal buttons and opens the records.
 class Autopilot::GoalWatch : public engine::LogSink {
-public:
+  public:
     void Write(const engine::LogEntry& entry) override {
         if (entry.text == "【Goal】C") reached = true;
     }
@@ -123,7 +123,8 @@ void Autopilot::Course() {
         ReleaseAll();
         if (goalFrame_ < 0) goalFrame_ = world_.frameCount();
         // The goal buttons slide in over 3.6 s.
-        if (!rankingClicked_ && world_.frameCount() - goalFrame_ > static_cast<int64_t>(4.0 / world_.deltaTime())) {
+        if (!rankingClicked_ &&
+            world_.frameCount() - goalFrame_ > static_cast<int64_t>(4.0 / world_.deltaTime())) {
             rankingClicked_ = true;
             ClickObject("RankingButton");
         }
@@ -235,7 +236,8 @@ void Autopilot::Flick(glm::vec2 direction) {
     } else {
         screen = glm::vec2(0.0f, screen.y > 0 ? 1.0f : -1.0f);
     }
-    // Long enough for the flick to be recognised while the finger still moves, so that the release completes it.
+    // Long enough for the flick to be recognised while the finger still moves, so that the release completes
+    // it.
     glm::vec2 start = glm::vec2(world_.screenWidth, world_.screenHeight) * 0.5f - screen * 100.0f;
     world_.input().PointerDown(start);
     for (int step = 1; step <= 8; ++step) {
@@ -259,7 +261,8 @@ void Autopilot::Tap(glm::vec2 screen, int gapFrames) {
 void Autopilot::ClickObject(const std::string& name) {
     GameObject* object = world_.Find(name);
     if (!object) return;
-    glm::vec2 screen = engine::Canvas::DesignToScreen(world_, engine::Canvas::DesignPosition(object->transform()));
+    glm::vec2 screen =
+        engine::Canvas::DesignToScreen(world_, engine::Canvas::DesignPosition(object->transform()));
     world_.input().PointerDown(screen);
     gesture_.push_back([screen](Input& input) { input.PointerUp(screen); });
 }

@@ -11,11 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-// Plays the game through the input layer only, as a person would: it clicks the title's Start, steers the ball
-// with the arrow keys, pushes it with flicks, jumps gaps with the space key or a double tap, closes the
+// Plays the game through the input layer only, as a person would: it clicks the title's Start, steers the
+// ball with the arrow keys, pushes it with flicks, jumps gaps with the space key or a double tap, closes the
 // advertisements, and at the goal opens the records. It reads the scene to decide, and never moves anything.
 class Autopilot {
-public:
+  public:
     Autopilot(engine::World& world, bool quitOnRecords);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
@@ -25,7 +25,7 @@ public:
     void Feed();
     int falls() const { return falls_; }
 
-private:
+  private:
     class GoalWatch;
 
     void Title();

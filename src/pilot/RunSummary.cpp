@@ -35,7 +35,8 @@ void RunSummary::Write(const engine::LogEntry& entry) {
     if (ParsePass(entry.text, number, time)) {
         segments_[number] = {time, false};
         last_ = number;
-    } else if (last_ >= 0 && (entry.text == "[チェックポイントタイム登録]" || entry.text == "[チェックポイントタイム更新]" ||
+    } else if (last_ >= 0 && (entry.text == "[チェックポイントタイム登録]" ||
+                              entry.text == "[チェックポイントタイム更新]" ||
                               entry.text == "[例外]:[チェックポイントタイム登録]")) {
         segments_[last_].record = true;
     } else if (entry.text == "【Goal】C") {
@@ -50,9 +51,10 @@ std::string RunSummary::Report(int64_t frames, double gameSeconds, int falls) co
         out += fmt::format("{:>10}  {:<8}  {}\n", number, segment.time, segment.record ? "yes" : "");
         if (long h = Hundredths(segment.time); h >= 0) total += h;
     }
-    out += fmt::format("total       {:02}:{:02}.{:02}  ({} segments{})\n", total / 6000, total / 100 % 60, total % 100,
-                       segments_.size(), goal_ ? ", goal" : ", no goal");
+    out += fmt::format("total       {:02}:{:02}.{:02}  ({} segments{})\n", total / 6000, total / 100 % 60,
+                       total % 100, segments_.size(), goal_ ? ", goal" : ", no goal");
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    out += fmt::format("falls {}, frames {}, game {:.1f} s, wall {:.1f} s\n", falls, frames, gameSeconds, wall);
+    out +=
+        fmt::format("falls {}, frames {}, game {:.1f} s, wall {:.1f} s\n", falls, frames, gameSeconds, wall);
     return out;
 }

@@ -18,18 +18,24 @@ constexpr float kSpawnerHeight = 3.0f;
 
 glm::vec3 Direction(CourseSegment::Heading heading) {
     switch (heading) {
-        case CourseSegment::Heading::Left: return {1, 0, 0};
-        case CourseSegment::Heading::Right: return {-1, 0, 0};
-        default: return {0, 0, -1};
+        case CourseSegment::Heading::Left:
+            return {1, 0, 0};
+        case CourseSegment::Heading::Right:
+            return {-1, 0, 0};
+        default:
+            return {0, 0, -1};
     }
 }
 
 // Turns local +z (along the way) into the heading.
 float Yaw(CourseSegment::Heading heading) {
     switch (heading) {
-        case CourseSegment::Heading::Left: return 90.0f;
-        case CourseSegment::Heading::Right: return -90.0f;
-        default: return 180.0f;
+        case CourseSegment::Heading::Left:
+            return 90.0f;
+        case CourseSegment::Heading::Right:
+            return -90.0f;
+        default:
+            return 180.0f;
     }
 }
 
@@ -71,7 +77,8 @@ CourseLayout CourseLayout::Parse(const std::string& json, const std::string& sou
             segment.rails = s.value("rails", false);
             if (s.contains("obstacles")) {
                 segment.obstaclePeriod = Positive(s["obstacles"], "period", 0.0f, where + " obstacles");
-                if (segment.rise <= 0.0f) throw std::runtime_error(where + ": obstacles need a slope up (rise > 0)");
+                if (segment.rise <= 0.0f)
+                    throw std::runtime_error(where + ": obstacles need a slope up (rise > 0)");
             }
             if (segment.gap < 0.0f) throw std::runtime_error(where + ": gap must not be negative");
             layout.segments.push_back(segment);
@@ -105,8 +112,12 @@ std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout) {
     };
     auto addPad = [&](size_t n, glm::vec3 center, CourseSegment::Heading heading) {
         float size = padSize(n);
-        pieces.push_back({CoursePiece::Kind::CheckPointPad, "CheckPoint_" + std::to_string(n), center,
-                          {0, Yaw(heading), 0}, {size, kCourseFloorThickness, size}, static_cast<int>(n)});
+        pieces.push_back({CoursePiece::Kind::CheckPointPad,
+                          "CheckPoint_" + std::to_string(n),
+                          center,
+                          {0, Yaw(heading), 0},
+                          {size, kCourseFloorThickness, size},
+                          static_cast<int>(n)});
     };
 
     glm::vec3 padCenter(0.0f);
@@ -121,16 +132,24 @@ std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout) {
         std::string stem = "Segment_" + std::to_string(number);
         if (s.obstaclePeriod > 0.0f) {
             // Balls that roll down the slope end on this strip and are removed there.
-            pieces.push_back({CoursePiece::Kind::RemovalPad, stem + "_Catch", a + dir * (kRemovalStrip / 2.0f),
-                              {0, yaw, 0}, {s.width, kCourseFloorThickness, kRemovalStrip}, number});
+            pieces.push_back({CoursePiece::Kind::RemovalPad,
+                              stem + "_Catch",
+                              a + dir * (kRemovalStrip / 2.0f),
+                              {0, yaw, 0},
+                              {s.width, kCourseFloorThickness, kRemovalStrip},
+                              number});
             a += dir * kRemovalStrip;
         }
         glm::vec3 b = a + dir * s.length + glm::vec3(0, s.rise, 0);
         float run = glm::length(b - a);
         float pitch = -glm::degrees(std::atan2(s.rise, s.length));
         // A tilted floor pivots about the middle of its top edge line.
-        pieces.push_back({CoursePiece::Kind::Floor, stem + "_Floor", (a + b) / 2.0f, {pitch, yaw, 0},
-                          {s.width, kCourseFloorThickness, run}, number});
+        pieces.push_back({CoursePiece::Kind::Floor,
+                          stem + "_Floor",
+                          (a + b) / 2.0f,
+                          {pitch, yaw, 0},
+                          {s.width, kCourseFloorThickness, run},
+                          number});
         if (s.rails) {
             glm::vec3 across = glm::cross(glm::vec3(0, 1, 0), dir);
             for (int side : {-1, 1}) {
@@ -144,8 +163,12 @@ std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout) {
             }
         }
         if (s.obstaclePeriod > 0.0f) {
-            pieces.push_back({CoursePiece::Kind::Spawner, stem + "_Shooter",
-                              b - dir * 1.0f + glm::vec3(0, kSpawnerHeight, 0), {0, yaw, 0}, {1, 1, 1}, number,
+            pieces.push_back({CoursePiece::Kind::Spawner,
+                              stem + "_Shooter",
+                              b - dir * 1.0f + glm::vec3(0, kSpawnerHeight, 0),
+                              {0, yaw, 0},
+                              {1, 1, 1},
+                              number,
                               s.obstaclePeriod});
         }
         CourseSegment::Heading next = i + 1 < segments.size() ? segments[i + 1].heading : s.heading;

@@ -37,7 +37,7 @@ struct CoursePiece {
     glm::vec3 position{0.0f};
     glm::vec3 eulerDegrees{0.0f};
     glm::vec3 size{1.0f};
-    int checkpoint = -1;      // pads: the checkpoint number; other pieces: the segment they belong to
+    int checkpoint = -1;  // pads: the checkpoint number; other pieces: the segment they belong to
     float obstaclePeriod = 0.0f;
 };
 

@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include <iostream>
+
 #include "audio/AudioManager.h"
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
@@ -11,8 +13,6 @@
 #include "scenes/RankingScene.h"
 #include "scenes/SelectScene.h"
 #include "scenes/TitleScene.h"
-
-#include <iostream>
 
 namespace {
 
@@ -34,7 +34,8 @@ void AddRunState(nlohmann::json& snapshot) {
 // The kept audio manager's music and effects; none before a scene has brought one.
 void AddAudio(nlohmann::json& snapshot) {
     AudioManager* manager = engine::World::Current().FindObjectOfType<AudioManager>();
-    snapshot["audio"] = manager ? manager->Describe() : nlohmann::json{{"bgm", nullptr}, {"se", nlohmann::json::array()}};
+    snapshot["audio"] =
+        manager ? manager->Describe() : nlohmann::json{{"bgm", nullptr}, {"se", nlohmann::json::array()}};
 }
 
 // The pilot plays; at the end its summary goes to stdout. Headless, the run ends on the records screen.
@@ -53,7 +54,8 @@ void AddAutopilot(engine::AppContext& context) {
 }  // namespace
 
 void RegisterGameScenes(engine::AppContext& context) {
-    engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin), context.options.ads == "fail");
+    engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin),
+                              context.options.ads == "fail");
     context.snapshotSections.push_back(AddRunState);
     context.snapshotSections.push_back(AddAudio);
     if (context.options.autoplay) AddAutopilot(context);

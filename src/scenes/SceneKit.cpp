@@ -47,10 +47,14 @@ std::shared_ptr<const engine::Mesh> TopAnchoredBox(const glm::vec3& size) {
 
 glm::vec4 PieceColor(const CoursePiece& piece, int goal) {
     switch (piece.kind) {
-        case CoursePiece::Kind::CheckPointPad: return piece.checkpoint == goal ? kGoalColor : kPadColor;
-        case CoursePiece::Kind::Rail: return kRailColor;
-        case CoursePiece::Kind::RemovalPad: return kCatchColor;
-        default: return kFloorColor;
+        case CoursePiece::Kind::CheckPointPad:
+            return piece.checkpoint == goal ? kGoalColor : kPadColor;
+        case CoursePiece::Kind::Rail:
+            return kRailColor;
+        case CoursePiece::Kind::RemovalPad:
+            return kCatchColor;
+        default:
+            return kFloorColor;
     }
 }
 

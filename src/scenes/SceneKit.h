@@ -32,8 +32,8 @@ engine::GameObject& AddPanel(engine::World& world, engine::GameObject& parent, c
 engine::GameObject& AddBox(engine::World& world, engine::GameObject& parent, const std::string& name,
                            const glm::vec3& size, glm::vec4 color);
 
-// The course's pieces as objects under `root`: "CheckPoint_<n>" objects at the tops of their pads, each with the
-// pad "CheckPoint" as its child, and the floors, rails and removal strips. Spawner places are handed to
+// The course's pieces as objects under `root`: "CheckPoint_<n>" objects at the tops of their pads, each with
+// the pad "CheckPoint" as its child, and the floors, rails and removal strips. Spawner places are handed to
 // `onSpawner` (the course puts its obstacle launchers there; the stage-select model has none).
 void BuildCourseModel(engine::World& world, engine::GameObject& root, const CourseLayout& layout,
                       const std::function<void(const CoursePiece&, engine::GameObject&)>& onSpawner = {});

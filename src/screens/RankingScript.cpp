@@ -9,9 +9,9 @@
 
 #include "audio/AudioManager.h"
 #include "course/CheckPoint.h"
+#include "course/CourseLabels.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
-#include "course/CourseLabels.h"
 #include "platform/core/World.h"
 #include "platform/ui/ConfirmDialog.h"
 #include "progress/ParseDecimal.h"

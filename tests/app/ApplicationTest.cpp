@@ -17,7 +17,7 @@ namespace {
 // Logs what the pointer does and counts frames on a label, so runs can be compared.
 class Echo : public Component {
     ENGINE_COMPONENT(Echo)
-public:
+  public:
     void OnFrame() override {
         World& w = gameObject().world();
         if (w.input().GetMouseButtonDown()) {
@@ -41,10 +41,10 @@ void SetUpTestGame(AppContext& context) {
 }
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("flickball-app-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -86,7 +86,8 @@ TEST_F(ApplicationTest, SameHeadlessRunTwiceGivesIdenticalLogs) {
 }
 
 TEST_F(ApplicationTest, SnapshotDescribesObjectsAndGameSections) {
-    ASSERT_EQ(Run({"--headless", "--scene", "scene_test", "--frames", "3", "--snapshot", (dir / "s.json").string()}),
+    ASSERT_EQ(Run({"--headless", "--scene", "scene_test", "--frames", "3", "--snapshot",
+                   (dir / "s.json").string()}),
               0);
     auto s = nlohmann::json::parse(Read("s.json"));
     EXPECT_EQ(s["scene"], "scene_test");
@@ -129,8 +130,8 @@ TEST_F(ApplicationTest, ExitCodes) {
 
 TEST_F(ApplicationTest, UntilStopsAtTheEndOfTheFrameThatLoggedIt) {
     std::string script = Write("in.txt", "7 mouse-down 1 1\n");
-    ASSERT_EQ(Run({"--headless", "--scene", "scene_test", "--input", script, "--until", "down at", "--snapshot",
-                   (dir / "s.json").string()}),
+    ASSERT_EQ(Run({"--headless", "--scene", "scene_test", "--input", script, "--until", "down at",
+                   "--snapshot", (dir / "s.json").string()}),
               0);
     EXPECT_EQ(nlohmann::json::parse(Read("s.json"))["frame"], 8);
 }

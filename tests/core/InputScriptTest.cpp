@@ -27,8 +27,8 @@ TEST(InputScript, ParsesEveryVerb) {
     std::vector<V> verbs;
     for (const auto& e : parsed.events) verbs.push_back(e.verb);
     EXPECT_EQ(verbs, (std::vector<V>{V::MouseDown, V::MouseMove, V::MouseUp, V::TouchBegin, V::TouchMove,
-                                     V::TouchEnd, V::TouchCancel, V::KeyDown, V::KeyUp, V::Click, V::DialogYes,
-                                     V::DialogNo, V::AdClose}));
+                                     V::TouchEnd, V::TouchCancel, V::KeyDown, V::KeyUp, V::Click,
+                                     V::DialogYes, V::DialogNo, V::AdClose}));
     EXPECT_FLOAT_EQ(parsed.events[1].position.x, 11.5f);
     EXPECT_EQ(parsed.events[2].line, 5);
     EXPECT_EQ(parsed.events[3].touchId, 3);

@@ -11,7 +11,7 @@ std::vector<std::string> journal;
 
 class Recorder : public Component {
     ENGINE_COMPONENT(Recorder)
-public:
+  public:
     explicit Recorder(std::string tag) : tag(std::move(tag)) {}
     std::string tag;
     int frames = 0;
@@ -49,9 +49,9 @@ TEST(Lifecycle, HooksRunInOrderAndOnlyWhenOverridden) {
     t.world.Destroy(*a);
     journal.push_back("destroy requested");
     t.Frames(1, 0.0f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"built", "a:create", "a:enable", "a:start", "a:step", "a:frame",
-                                                 "a:disable", "a:enable", "destroy requested", "a:disable",
-                                                 "a:destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"built", "a:create", "a:enable", "a:start", "a:step",
+                                                 "a:frame", "a:disable", "a:enable", "destroy requested",
+                                                 "a:disable", "a:destroy"}));
     EXPECT_EQ(HookMaskOf<Idle>(), 0u);
     EXPECT_EQ(HookMaskOf<Recorder>(), kHookFrame | kHookPhysicsStep);
 }
@@ -166,10 +166,12 @@ namespace {
 
 class ContactNote : public Component {
     ENGINE_COMPONENT(ContactNote)
-public:
+  public:
     explicit ContactNote(std::string tag) : tag(std::move(tag)) {}
     std::string tag;
-    void OnContactBegin(const Collision& c) override { journal.push_back(tag + " met " + c.gameObject->name()); }
+    void OnContactBegin(const Collision& c) override {
+        journal.push_back(tag + " met " + c.gameObject->name());
+    }
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 class Runner : public Component {
     ENGINE_COMPONENT(Runner)
-public:
+  public:
     std::vector<std::string> marks;
     Routine WaitSecond() {
         marks.push_back("first pass @" + std::to_string(gameObject().world().frameCount()));

@@ -13,10 +13,11 @@ namespace {
 
 // Whole-game runs of the real binary, headless, with the pilot playing.
 class Autoplay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("flickball-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() /
+            ("flickball-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -25,9 +26,9 @@ protected:
     }
 
     int Run(const std::string& args, const std::string& name) {
-        std::string command = std::string(FLICKBALL_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                              " --log " + (dir / (name + ".log")).string() + " --snapshot " +
-                              (dir / (name + ".json")).string() + " " + args + " > " +
+        std::string command = std::string(FLICKBALL_BINARY) + " --headless --data-dir " +
+                              (dir / "data").string() + " --log " + (dir / (name + ".log")).string() +
+                              " --snapshot " + (dir / (name + ".json")).string() + " " + args + " > " +
                               (dir / (name + ".out")).string() + " 2>&1";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -44,7 +45,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    nlohmann::json Snapshot(const std::string& name) const { return nlohmann::json::parse(Read(name + ".json")); }
+    nlohmann::json Snapshot(const std::string& name) const {
+        return nlohmann::json::parse(Read(name + ".json"));
+    }
     static const nlohmann::json* Object(const nlohmann::json& snapshot, const std::string& name) {
         for (const auto& o : snapshot["objects"]) {
             if (o["name"] == name) return &o;
@@ -89,7 +92,8 @@ TEST_F(Autoplay, FreshRunFromTheTitleRecordsEveryCheckpointAndTheTotal) {
     const auto* total = Object(snapshot, "DisplayTotal");
     ASSERT_NE(total, nullptr);
     char expected[32];
-    std::snprintf(expected, sizeof expected, "TOTAL %02ld:%02ld.%02ld", sum / 6000 % 60, sum / 100 % 60, sum % 100);
+    std::snprintf(expected, sizeof expected, "TOTAL %02ld:%02ld.%02ld", sum / 6000 % 60, sum / 100 % 60,
+                  sum % 100);
     EXPECT_EQ((*total)["text"], expected);
     long milliseconds = (sum / 6000 % 60 * 60 + sum / 100 % 60) * 1000 + sum % 100 * 10;
     EXPECT_EQ(snapshot["services"]["scores"]["leaderboard_total_time"], milliseconds);
@@ -107,8 +111,10 @@ TEST_F(Autoplay, SecondRunKeepsEveryRecordOrBetters) {
         EXPECT_LE(Hundredths(after.value(key, "")), Hundredths(before.value(key, ""))) << n;
     }
     size_t kept = 0, bettered = 0;
-    for (size_t at = 0; (at = log.find("[チェックポイントタイム未更新]", at)) != std::string::npos; ++at) ++kept;
-    for (size_t at = 0; (at = log.find("[チェックポイントタイム更新]", at)) != std::string::npos; ++at) ++bettered;
+    for (size_t at = 0; (at = log.find("[チェックポイントタイム未更新]", at)) != std::string::npos; ++at)
+        ++kept;
+    for (size_t at = 0; (at = log.find("[チェックポイントタイム更新]", at)) != std::string::npos; ++at)
+        ++bettered;
     EXPECT_GE(kept + bettered, 26u);
 }
 
@@ -119,14 +125,14 @@ TEST_F(Autoplay, StartingPastAMissingCheckpointReturnsTheBallWhereTheRecordBreak
         ASSERT_EQ(Store("set CheckPointTime_" + std::to_string(n) + " 00:09.00"), 0);
     }
     std::ofstream(dir / "select.txt") << "# thirteen times Next, then Try\n"
-                                      << [] {
-                                             std::string lines;
-                                             for (int i = 0; i < 13; ++i) {
-                                                 lines += std::to_string(120 + 12 * i) + " click NextButton\n";
-                                             }
-                                             return lines;
-                                         }()
-                                      << "300 click TryButton\n";
+                                      <<
+        [] {
+            std::string lines;
+            for (int i = 0; i < 13; ++i) {
+                lines += std::to_string(120 + 12 * i) + " click NextButton\n";
+            }
+            return lines;
+        }() << "300 click TryButton\n";
     ASSERT_EQ(Run("--autoplay --scene scene_select --input " + (dir / "select.txt").string() +
                       " --until [GOAL:RETURN]:CheckPoint_8 " + kLimit,
                   "return"),

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     Camera& Make(const std::string& name, float depth = 0.0f) {
         auto& camera = t.world.CreateObject(name).AddComponent<Camera>();
         camera.depth = depth;

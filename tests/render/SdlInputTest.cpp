@@ -9,7 +9,7 @@ namespace {
 
 // SDL's event queue alone, without a display: events are pushed as the window system would send them.
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 

@@ -17,12 +17,12 @@ namespace {
 // Draws one debug overlay box, as the touch manager's debug mode does.
 class OverlayProbe : public Component {
     ENGINE_COMPONENT(OverlayProbe)
-public:
+  public:
     void OnOverlay() override { DebugOverlay::Box(20, 40, 400, 20, "IsDown : False"); }
 };
 
 class UiLayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { DebugOverlay::Clear(); }
     void Screen(int width, int height) {
         t.world.screenWidth = width;

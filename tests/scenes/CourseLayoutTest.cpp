@@ -40,7 +40,8 @@ TEST(CourseLayout, TheCourseHasEveryCheckpointInOrderAndMovesAwayFromTheStart) {
     EXPECT_GE(rails, 1);
     // Every slope with balls has the strip that removes them and a spawner.
     auto count = [&](CoursePiece::Kind kind) {
-        return std::count_if(pieces.begin(), pieces.end(), [&](const CoursePiece& p) { return p.kind == kind; });
+        return std::count_if(pieces.begin(), pieces.end(),
+                             [&](const CoursePiece& p) { return p.kind == kind; });
     };
     EXPECT_EQ(count(CoursePiece::Kind::RemovalPad), slopesWithBalls);
     EXPECT_EQ(count(CoursePiece::Kind::Spawner), slopesWithBalls);

@@ -15,7 +15,8 @@ struct AppContext {
     const Options& options;
     // Sections the game adds to the snapshot (run state, audio, services).
     std::vector<std::function<void(nlohmann::json&)>> snapshotSections;
-    // Run each frame after the input script and before the world's frame (the autoplay pilot drives input here).
+    // Run each frame after the input script and before the world's frame (the autoplay pilot drives input
+    // here).
     std::vector<std::function<void(World&)>> inputFeeders;
     // Run once when the run ends, before the snapshot (summaries).
     std::vector<std::function<void()>> exitHooks;

@@ -62,7 +62,8 @@ std::string FrameRunner::StatsReport(double wallSeconds) const {
     double frames = framesRun_ > 0 ? static_cast<double>(framesRun_) : 1.0;
     auto ms = [&](Phase p) { return phaseSeconds_[p] * 1000.0 / frames; };
     return fmt::format(
-        "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, render "
+        "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
+        "render "
         "{:.3f}, end {:.3f}",
         framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd));
 }

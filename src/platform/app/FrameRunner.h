@@ -14,20 +14,20 @@ namespace engine {
 
 // Notices the first log line that contains a text (`--until`).
 class UntilSink : public LogSink {
-public:
+  public:
     explicit UntilSink(std::string text) : text_(std::move(text)) {}
     void Write(const LogEntry& entry) override {
         if (entry.text.find(text_) != std::string::npos) reached = true;
     }
     bool reached = false;
 
-private:
+  private:
     std::string text_;
 };
 
 // Runs frames the same way for the headless and the windowed driver, and knows when the run should stop.
 class FrameRunner {
-public:
+  public:
     FrameRunner(AppContext& context, std::unique_ptr<ScriptInputSource> script);
     ~FrameRunner();
 
@@ -39,7 +39,7 @@ public:
     bool untilMissed() const;
     std::string StatsReport(double wallSeconds) const;
 
-private:
+  private:
     enum Phase { kInput, kUpdate, kRender, kEnd, kPhaseCount };
 
     AppContext& context_;

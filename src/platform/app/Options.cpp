@@ -29,7 +29,8 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"desktop", "android"}))
         ->capture_default_str();
     app.add_option("--size", size, "screen pixels, WIDTHxHEIGHT (default 480x800)");
-    app.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
     app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "stop after this many game seconds")->check(CLI::Range(0.0, 1e9));
     app.add_option("--until", o.until, "stop at the end of the first frame that logs a line containing TEXT");
@@ -46,7 +47,8 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (windowed)");
     app.add_flag("--stats", o.stats, "print frame statistics at exit");
 
-    auto* store = app.add_subcommand("store", "read or change the records: list|get KEY|set KEY TEXT|set-int KEY N|clear");
+    auto* store = app.add_subcommand(
+        "store", "read or change the records: list|get KEY|set KEY TEXT|set-int KEY N|clear");
     store->allow_extras();
     store->add_option("--data-dir", o.dataDir, "where records.db lives");
 

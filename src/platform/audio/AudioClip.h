@@ -9,7 +9,7 @@ namespace engine {
 
 // Decoded sound: mono or stereo float samples at the mixer's rate. Its name is the file stem ("jump").
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -20,7 +20,7 @@ public:
     // Loads assets/audio/<name>.wav; throws with the file's path when it cannot be read.
     static std::shared_ptr<AudioClip> Load(const std::string& name);
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     int channels_;

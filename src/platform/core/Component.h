@@ -35,7 +35,7 @@ enum Hook : uint32_t {
 };
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     // A copy (for object cloning) belongs to no object until it is added to one.
     Component(const Component& other);
@@ -80,7 +80,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnOverlay() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
@@ -102,7 +102,8 @@ template <class T>
 constexpr uint32_t HookMaskOf() {
     uint32_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kHookFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+        mask |= kHookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(const Collision&)>)
         mask |= kHookContactBegin;
     if constexpr (!std::is_same_v<decltype(&T::OnContactStay), void (Component::*)(const Collision&)>)
@@ -115,7 +116,7 @@ constexpr uint32_t HookMaskOf() {
 
 // Gives a component class its snapshot name: `class Foo : public Component { ENGINE_COMPONENT(Foo) ... };`
 #define ENGINE_COMPONENT(Type) \
-public:                        \
+  public:                      \
     std::string TypeName() const override { return #Type; }
 
 }  // namespace engine

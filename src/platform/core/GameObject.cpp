@@ -16,7 +16,8 @@ void GameObject::setName(std::string name) {
 }
 
 void GameObject::setLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");
     layer_ = layer;
 }
 

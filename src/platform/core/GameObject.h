@@ -14,7 +14,7 @@ class World;
 
 // A node of the scene graph: name, layer, static mark, active flag, transform and components.
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(World& world, std::string name, uint64_t id);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -49,7 +49,7 @@ public:
 
     Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this()); }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

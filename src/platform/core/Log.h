@@ -21,14 +21,14 @@ struct LogEntry {
 
 // Receives every entry written to the debug log.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
 };
 
 // The debug log: the game's only diagnostic channel. Entries carry the frame they were written in.
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
@@ -43,7 +43,7 @@ public:
 
 // Keeps entries in memory; tests read them back.
 class MemoryLogSink : public LogSink {
-public:
+  public:
     void Write(const LogEntry& entry) override { entries.push_back(entry); }
     bool Contains(std::string_view text) const;
     std::vector<std::string> Texts() const;
@@ -52,23 +52,23 @@ public:
 
 // Writes `FRAME<TAB>LEVEL<TAB>TEXT` lines; a newline inside TEXT becomes the two characters \n.
 class FileLogSink : public LogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     bool IsOpen() const { return file_ != nullptr; }
     void Write(const LogEntry& entry) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 // Writes entries at or above a level to stderr.
 class StderrLogSink : public LogSink {
-public:
+  public:
     explicit StderrLogSink(LogLevel minimum) : minimum_(minimum) {}
     void Write(const LogEntry& entry) override;
 
-private:
+  private:
     LogLevel minimum_;
 };
 

@@ -85,7 +85,8 @@ std::string Fixed(double value, std::string_view pattern, int significant) {
     if (static_cast<int>(integer.size()) < p.integerDigits)
         integer.insert(0, static_cast<size_t>(p.integerDigits) - integer.size(), '0');
     if (integer.empty() && fraction.empty()) integer = "0";
-    bool zero = integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
+    bool zero = integer.find_first_not_of('0') == std::string::npos &&
+                fraction.find_first_not_of('0') == std::string::npos;
     std::string out = (negative && !zero) ? "-" : "";
     out += integer;
     if (!fraction.empty()) out += "." + fraction;
@@ -127,7 +128,8 @@ std::string FormatNumber(float value, std::string_view pattern) { return Fixed(v
 
 std::string FormatNumber(int64_t value, std::string_view pattern) {
     Pattern p = ParsePattern(pattern);
-    std::string digits = std::to_string(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+    std::string digits =
+        std::to_string(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
     if (static_cast<int>(digits.size()) < p.integerDigits)
         digits.insert(0, static_cast<size_t>(p.integerDigits) - digits.size(), '0');
     if (p.decimals > 0) digits += "." + std::string(static_cast<size_t>(p.decimals), '0');

@@ -7,7 +7,7 @@ namespace engine {
 // A reference to an object or component that may be destroyed: once its target is gone it reads as empty.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(std::weak_ptr<T> target) : target_(std::move(target)) {}
@@ -22,7 +22,7 @@ public:
     void reset() { target_.reset(); }
     const std::weak_ptr<T>& Weak() const { return target_; }
 
-private:
+  private:
     std::weak_ptr<T> target_;
 };
 

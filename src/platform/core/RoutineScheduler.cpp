@@ -55,12 +55,16 @@ void RoutineScheduler::Resume(size_t index, int64_t frame, double time, bool inE
         return;
     }
     switch (promise.wait) {
-        case WaitKind::EndOfFrame: entry.eligibleFrame = inEndPhase ? frame + 1 : frame; break;
+        case WaitKind::EndOfFrame:
+            entry.eligibleFrame = inEndPhase ? frame + 1 : frame;
+            break;
         case WaitKind::Seconds:
             entry.eligibleFrame = frame + 1;
             entry.until = time + promise.seconds;
             break;
-        default: entry.eligibleFrame = frame + 1; break;
+        default:
+            entry.eligibleFrame = frame + 1;
+            break;
     }
 }
 
@@ -75,8 +79,9 @@ void RoutineScheduler::ResumeFrame(int64_t frame, double time) {
         const Entry& entry = entries_[i];
         if (entry.finished || OwnerGone(entry)) continue;
         auto wait = entry.handle.promise().wait;
-        bool due = (wait == WaitKind::NextFrame && entry.eligibleFrame <= frame) ||
-                   (wait == WaitKind::Seconds && entry.eligibleFrame <= frame && time + kTimeEpsilon >= entry.until);
+        bool due =
+            (wait == WaitKind::NextFrame && entry.eligibleFrame <= frame) ||
+            (wait == WaitKind::Seconds && entry.eligibleFrame <= frame && time + kTimeEpsilon >= entry.until);
         if (due) Resume(i, frame, time, false);
     }
     Compact();
@@ -110,7 +115,8 @@ void RoutineScheduler::Prune() {
 void RoutineScheduler::Compact() {
     // A running routine's frame must not be destroyed under it; the outermost caller compacts.
     if (depth_ > 0) return;
-    auto gone = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; });
+    auto gone =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; });
     for (auto it = gone; it != entries_.end(); ++it) it->handle.destroy();
     entries_.erase(gone, entries_.end());
 }

@@ -12,7 +12,7 @@ class Component;
 
 // Resumes routines at their moments of the frame; a routine dies with its component.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -27,7 +27,7 @@ public:
     void Prune();
     size_t Count() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<Component> owner;
         const Component* ownerAddress;

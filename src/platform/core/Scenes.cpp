@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void SceneRegistry::Register(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void SceneRegistry::Register(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 bool SceneRegistry::Has(const std::string& name) const { return builders_.count(name) > 0; }
 

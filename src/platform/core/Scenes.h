@@ -14,25 +14,25 @@ using SceneBuilder = std::function<void(World&)>;
 
 // Named scene builders, registered at start-up.
 class SceneRegistry {
-public:
+  public:
     void Register(const std::string& name, SceneBuilder builder);
     bool Has(const std::string& name) const;
     const SceneBuilder& Get(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, SceneBuilder> builders_;
 };
 
 // A background load: progress rises to 0.9 and holds there until activation is allowed.
 class AsyncLoad {
-public:
+  public:
     explicit AsyncLoad(std::string scene) : scene_(std::move(scene)) {}
     const std::string& scene() const { return scene_; }
     float progress() const { return progress_; }
     bool allowSceneActivation = false;
     bool isDone() const { return done_; }
 
-private:
+  private:
     friend class World;
     std::string scene_;
     float progress_ = 0.0f;

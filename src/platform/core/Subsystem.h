@@ -5,7 +5,7 @@ namespace engine {
 // An engine service that takes part in the frame (physics, tweens, fade, audio, services, rendering).
 // Services are made through World::Service<T>() and run in the order of their `static constexpr int kOrder`.
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     // After the start hooks, before physics: the UI dispatches this frame's presses, so that handlers run in
     // the frame the input arrives and frame hooks already see their effects.

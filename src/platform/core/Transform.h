@@ -12,7 +12,7 @@ class GameObject;
 // Position, rotation and scale of a scene object relative to its parent, and the ordered children.
 // Rotation is kept as Euler angles in degrees, applied z, then x, then y.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -45,7 +45,7 @@ public:
     // Bumped on every change of this transform or an ancestor; lets physics notice moves made by code.
     unsigned version() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void Touch();

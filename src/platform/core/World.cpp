@@ -57,9 +57,10 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     return *object;
 }
 
-GameObject& World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation) {
-    std::function<GameObject&(const GameObject&, GameObject*)> clone = [&](const GameObject& source,
-                                                                         GameObject* parent) -> GameObject& {
+GameObject& World::Instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation) {
+    std::function<GameObject&(const GameObject&, GameObject*)> clone =
+        [&](const GameObject& source, GameObject* parent) -> GameObject& {
         GameObject& copy = CreateObject(source.name(), parent);
         copy.layer_ = source.layer_;
         copy.static_ = source.static_;
@@ -144,8 +145,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
     keep(*root);
 }
 
-// A component of the scene being built counts before its OnCreate has run, so that components looking for each
-// other while they are created see the whole scene, whatever their order.
+// A component of the scene being built counts before its OnCreate has run, so that components looking for
+// each other while they are created see the whole scene, whatever their order.
 bool World::IsLive(const Component& component) const {
     return !component.destroyed_ && !component.pendingDestroy_;
 }
@@ -217,7 +218,6 @@ int World::NameToLayer(const std::string& name) const {
     return -1;
 }
 
-
 void World::OpenURL(const std::string& url) {
     if (openURL) {
         openURL(url);
@@ -273,10 +273,17 @@ void World::RunHook(std::vector<Component*>& list, Hook hook) {
         Component* c = list[i];
         if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         switch (hook) {
-            case kHookFrame: Guard(*c, "OnFrame", [&] { c->OnFrame(); }); break;
-            case kHookPhysicsStep: Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); }); break;
-            case kHookOverlay: Guard(*c, "OnOverlay", [&] { c->OnOverlay(); }); break;
-            default: break;
+            case kHookFrame:
+                Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+                break;
+            case kHookPhysicsStep:
+                Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
+                break;
+            case kHookOverlay:
+                Guard(*c, "OnOverlay", [&] { c->OnOverlay(); });
+                break;
+            default:
+                break;
         }
     }
 }
@@ -307,17 +314,25 @@ void World::DeliverContactPair(GameObject& a, const Collision& aboutB, GameObjec
     if (!b.destroyed_) {
         for (auto& c : b.components_) calls.emplace_back(c, &aboutA);
     }
-    std::stable_sort(calls.begin(), calls.end(), [](const auto& x, const auto& y) { return x.first->id_ < y.first->id_; });
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const auto& x, const auto& y) { return x.first->id_ < y.first->id_; });
     for (auto& [component, collision] : calls) CallContact(*component, hook, *collision);
 }
 
 void World::CallContact(Component& c, Hook hook, const Collision& collision) {
     if (!(c.hooks_ & hook) || !c.isActiveAndEnabled()) return;
     switch (hook) {
-        case kHookContactBegin: Guard(c, "OnContactBegin", [&] { c.OnContactBegin(collision); }); break;
-        case kHookContactStay: Guard(c, "OnContactStay", [&] { c.OnContactStay(collision); }); break;
-        case kHookContactEnd: Guard(c, "OnContactEnd", [&] { c.OnContactEnd(collision); }); break;
-        default: break;
+        case kHookContactBegin:
+            Guard(c, "OnContactBegin", [&] { c.OnContactBegin(collision); });
+            break;
+        case kHookContactStay:
+            Guard(c, "OnContactStay", [&] { c.OnContactStay(collision); });
+            break;
+        case kHookContactEnd:
+            Guard(c, "OnContactEnd", [&] { c.OnContactEnd(collision); });
+            break;
+        default:
+            break;
     }
 }
 

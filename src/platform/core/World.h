@@ -2,9 +2,9 @@
 
 #include <array>
 #include <functional>
-#include <typeindex>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +22,7 @@ enum class RuntimePlatform { Desktop, Android };
 // The running game: every scene object, the frame, time, scenes, routines and the engine's subsystems.
 // One world is current at a time; components reach it through World::Current().
 class World {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr float kMaxCatchUp = 0.333f;
 
@@ -66,16 +66,17 @@ public:
     float deltaTime() const { return inPhysics_ ? kFixedStep : deltaTime_; }
     int64_t frameCount() const { return frame_; }
 
-    // One whole frame of `dt` seconds; the driver has filled input() for it. A windowed driver renders between
-    // Update (start, physics, frame hooks, routines, late subsystems) and EndFrame.
+    // One whole frame of `dt` seconds; the driver has filled input() for it. A windowed driver renders
+    // between Update (start, physics, frame hooks, routines, late subsystems) and EndFrame.
     void Frame(double dt);
     void Update(double dt);
     void EndFrame();
 
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
-    // The engine service of type T (physics, tweens, fade, audio…), made on first use and kept for the world's
-    // life. T is constructed from the world; its `kOrder` places it among the services in each frame phase.
+    // The engine service of type T (physics, tweens, fade, audio…), made on first use and kept for the
+    // world's life. T is constructed from the world; its `kOrder` places it among the services in each frame
+    // phase.
     template <class T>
     T& Service();
     template <class T>
@@ -108,7 +109,7 @@ public:
     // Asks components to draw their debug overlay.
     void RunOverlay();
 
-private:
+  private:
     void CallContact(Component& component, Hook hook, const Collision& collision);
     friend class GameObject;
     friend class Component;

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Escape", "Space", "Left", "Right", "Up",
-                                                                "Down",   "A",     "D",    "W",     "S"};
+                                                               "Down",   "A",     "D",    "W",     "S"};
 
 }  // namespace
 
@@ -125,6 +125,5 @@ float Input::GetAxis(std::string_view axis) const {
     if (axis == "Vertical") return held(Key::Up, Key::W) - held(Key::Down, Key::S);
     return 0.0f;
 }
-
 
 }  // namespace engine

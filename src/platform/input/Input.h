@@ -33,7 +33,7 @@ struct UiAction {
 // This frame's raw input: touches in the platform's order, the mouse, keys and the named axes.
 // Drivers (SDL events, the input script) feed it; everything else reads it.
 class Input {
-public:
+  public:
     // With the android platform the pointer arrives as touch 0, on desktop as the mouse.
     bool pointerAsTouch = false;
 
@@ -53,8 +53,8 @@ public:
     void SetKey(Key key, bool down);
     void ReleaseAll();
     void AddAction(UiAction action) { actions_.push_back(std::move(action)); }
-    // An overlay over the whole screen (an advertisement, a services screen) takes the pointer for this frame:
-    // the game and the buttons below it see no touches, no mouse button and no scripted clicks.
+    // An overlay over the whole screen (an advertisement, a services screen) takes the pointer for this
+    // frame: the game and the buttons below it see no touches, no mouse button and no scripted clicks.
     void CapturePointer() { pointerCaptured_ = true; }
     bool pointerCaptured() const { return pointerCaptured_; }
 
@@ -71,7 +71,7 @@ public:
     // Requests for the UI this frame, in order; the UI and the overlays read them.
     const std::vector<UiAction>& actions() const { return actions_; }
 
-private:
+  private:
     Touch* FindTouch(int id);
     void UpdateTouch(int id, glm::vec2 position, TouchPhase phase);
 

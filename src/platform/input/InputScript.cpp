@@ -65,7 +65,8 @@ ParsedScript ParseInputScript(const std::string& text) {
         event.line = lineNo;
         if (!ParseNumber(words[0], event.frame) || event.frame < 0)
             return fail("'" + words[0] + "' is not a frame number");
-        if (event.frame < lastFrame) return fail("frame " + words[0] + " comes after frame " + std::to_string(lastFrame));
+        if (event.frame < lastFrame)
+            return fail("frame " + words[0] + " comes after frame " + std::to_string(lastFrame));
         lastFrame = event.frame;
         if (words.size() < 2) return fail("missing verb after the frame number");
         const VerbInfo* info = nullptr;
@@ -75,7 +76,9 @@ ParsedScript ParseInputScript(const std::string& text) {
         if (!info) return fail("unknown verb '" + words[1] + "'");
         event.verb = info->verb;
         std::vector<std::string> args(words.begin() + 2, words.end());
-        auto expect = [&](size_t n, const char* usage) -> bool { return args.size() == n || (fail(usage), false); };
+        auto expect = [&](size_t n, const char* usage) -> bool {
+            return args.size() == n || (fail(usage), false);
+        };
         switch (info->args) {
             case VerbInfo::Args::Position:
                 if (!expect(2, "expected: FRAME VERB X Y")) return result;
@@ -84,7 +87,8 @@ ParsedScript ParseInputScript(const std::string& text) {
                 break;
             case VerbInfo::Args::TouchPosition:
                 if (!expect(3, "expected: FRAME VERB ID X Y")) return result;
-                if (!ParseNumber(args[0], event.touchId)) return fail("touch id '" + args[0] + "' is not a number");
+                if (!ParseNumber(args[0], event.touchId))
+                    return fail("touch id '" + args[0] + "' is not a number");
                 if (!ParseNumber(args[1], event.position.x) || !ParseNumber(args[2], event.position.y))
                     return fail("position '" + args[1] + " " + args[2] + "' is not two numbers");
                 break;
@@ -120,19 +124,45 @@ ParsedScript ParseInputScript(const std::string& text) {
 void ApplyScriptEvent(const ScriptEvent& event, Input& input) {
     using V = ScriptEvent::Verb;
     switch (event.verb) {
-        case V::MouseDown: input.PointerDown(event.position); break;
-        case V::MouseMove: input.PointerMove(event.position); break;
-        case V::MouseUp: input.PointerUp(event.position); break;
-        case V::TouchBegin: input.TouchBegin(event.touchId, event.position); break;
-        case V::TouchMove: input.TouchMove(event.touchId, event.position); break;
-        case V::TouchEnd: input.TouchEnd(event.touchId, event.position); break;
-        case V::TouchCancel: input.TouchCancel(event.touchId, event.position); break;
-        case V::KeyDown: input.SetKey(event.key, true); break;
-        case V::KeyUp: input.SetKey(event.key, false); break;
-        case V::Click: input.AddAction({UiAction::Kind::Click, event.target}); break;
-        case V::DialogYes: input.AddAction({UiAction::Kind::DialogYes, {}}); break;
-        case V::DialogNo: input.AddAction({UiAction::Kind::DialogNo, {}}); break;
-        case V::AdClose: input.AddAction({UiAction::Kind::AdClose, {}}); break;
+        case V::MouseDown:
+            input.PointerDown(event.position);
+            break;
+        case V::MouseMove:
+            input.PointerMove(event.position);
+            break;
+        case V::MouseUp:
+            input.PointerUp(event.position);
+            break;
+        case V::TouchBegin:
+            input.TouchBegin(event.touchId, event.position);
+            break;
+        case V::TouchMove:
+            input.TouchMove(event.touchId, event.position);
+            break;
+        case V::TouchEnd:
+            input.TouchEnd(event.touchId, event.position);
+            break;
+        case V::TouchCancel:
+            input.TouchCancel(event.touchId, event.position);
+            break;
+        case V::KeyDown:
+            input.SetKey(event.key, true);
+            break;
+        case V::KeyUp:
+            input.SetKey(event.key, false);
+            break;
+        case V::Click:
+            input.AddAction({UiAction::Kind::Click, event.target});
+            break;
+        case V::DialogYes:
+            input.AddAction({UiAction::Kind::DialogYes, {}});
+            break;
+        case V::DialogNo:
+            input.AddAction({UiAction::Kind::DialogNo, {}});
+            break;
+        case V::AdClose:
+            input.AddAction({UiAction::Kind::AdClose, {}});
+            break;
     }
 }
 

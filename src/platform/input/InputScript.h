@@ -12,10 +12,19 @@ namespace engine {
 // One line of an input script: `FRAME VERB ARGS…`, positions in pixels from the lower-left corner.
 struct ScriptEvent {
     enum class Verb {
-        MouseDown, MouseMove, MouseUp,
-        TouchBegin, TouchMove, TouchEnd, TouchCancel,
-        KeyDown, KeyUp,
-        Click, DialogYes, DialogNo, AdClose,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        KeyDown,
+        KeyUp,
+        Click,
+        DialogYes,
+        DialogNo,
+        AdClose,
     };
     int64_t frame = 0;
     Verb verb = Verb::MouseDown;
@@ -42,12 +51,12 @@ ParsedScript ParseInputScript(const std::string& text);
 
 // Feeds a parsed script into the frame's input, frame by frame.
 class ScriptInputSource {
-public:
+  public:
     explicit ScriptInputSource(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
     void Apply(int64_t frame, Input& input);
     bool Finished() const { return next_ >= events_.size(); }
 
-private:
+  private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
 };

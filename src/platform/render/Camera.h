@@ -29,7 +29,7 @@ enum class RenderingPath { Forward, VertexLit };
 // Cameras draw in order of depth, lowest first; headless runs keep the settings without drawing.
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)
-public:
+  public:
     ViewportRect rect;
     float depth = 0.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -60,7 +60,7 @@ public:
     // Enabled cameras on active objects in drawing order: by depth, equal depths in the world's object order.
     static std::vector<Camera*> InDrawOrder(World& world);
 
-private:
+  private:
     std::optional<float> aspect_;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 // Holds the windowed loop to a frame rate by sleeping out the rest of each frame, so a screen at rest
 // costs little even where presenting does not wait for the display.
 class FramePacer {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     explicit FramePacer(double framesPerSecond);
@@ -16,7 +16,7 @@ public:
     // since the previous call (the nominal frame time on the first call).
     double NextFrame();
 
-private:
+  private:
     Clock::duration period_;
     Clock::time_point frameStart_;
     bool started_ = false;

@@ -10,7 +10,7 @@ namespace engine {
 // without any, the renderer uses a light from above and behind the default view.
 class Light : public Component {
     ENGINE_COMPONENT(Light)
-public:
+  public:
     glm::vec3 color{1.0f};
     float intensity = 1.0f;
     // Light that reaches every face, as a fraction of the object's colour; the light itself gives the rest.

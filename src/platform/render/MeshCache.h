@@ -11,7 +11,7 @@ namespace engine {
 
 // Vertex buffers of the meshes being drawn, made on first use and freed once their mesh is gone.
 class MeshCache {
-public:
+  public:
     struct Buffers {
         std::weak_ptr<const Mesh> mesh;
         GLuint vertexArray = 0;
@@ -29,7 +29,7 @@ public:
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
 
-private:
+  private:
     static Buffers Upload(const std::shared_ptr<const Mesh>& mesh);
     static void Free(Buffers& buffers);
 

@@ -9,7 +9,7 @@ namespace engine {
 // Draws its object's MeshFilter mesh at the object's world pose, in one colour lit by the scene's light.
 class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer)
-public:
+  public:
     MeshRenderer() = default;
     explicit MeshRenderer(const glm::vec4& initial) : color(initial) {}
 

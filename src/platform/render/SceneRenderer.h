@@ -13,13 +13,13 @@ namespace engine {
 // Draws the 3D scene: every enabled camera by depth, each showing the mesh renderers on its layers, lit by
 // one directional light. Needs the window's OpenGL context to be current for its whole life.
 class SceneRenderer {
-public:
+  public:
     SceneRenderer();
 
     // Draws into the current framebuffer of `width` × `height` pixels.
     void Render(World& world, int width, int height);
 
-private:
+  private:
     struct Lighting {
         glm::vec3 towardsLight;
         glm::vec3 color;

@@ -13,12 +13,12 @@ namespace engine {
 // Turns SDL's events into the world's input: the mouse as the pointer, fingers as touches, the game's keys.
 // SDL places y at the top; the game's pixels start at the lower-left with y up.
 class SdlInput {
-public:
+  public:
     // Takes every waiting event; closing the window asks the world to quit. Mouse events come in window
     // coordinates, which are smaller than the drawable pixels on high-density screens.
     void Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
-private:
+  private:
     void Handle(const SDL_Event& event, World& world);
     glm::vec2 FromWindow(int x, int y) const;
     glm::vec2 FromFinger(float x, float y) const;

@@ -8,7 +8,7 @@ namespace engine {
 
 // A linked vertex + fragment program; throws with the compiler's log when the sources do not build.
 class ShaderProgram {
-public:
+  public:
     ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -17,7 +17,7 @@ public:
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
-private:
+  private:
     GLuint program_ = 0;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 // The one TrueType font of the UI, baked into an ImGui atlas that holds just the characters the game shows.
 // It is baked at a few sizes, since a glyph drawn at under half its baked size turns ragged.
 class UiFont {
-public:
+  public:
     static constexpr std::array<float, 3> kBakedPixels = {16.0f, 32.0f, 64.0f};
 
     // Reads the font file; throws naming the file when it cannot be read.
@@ -28,7 +28,7 @@ public:
     // The baked size to draw text of that many pixels from: the smallest not below it, else the largest.
     ImFont* FontFor(float pixels) const;
 
-private:
+  private:
     std::vector<unsigned char> data_;
     GlyphCoverage coverage_;
     // The atlas keeps a pointer to the ranges it was built from.

@@ -22,7 +22,7 @@ constexpr float kOverlayTextSize = 14.0f;
 
 // Places shapes given in design pixels (centre origin, y up) on the screen.
 class DesignPainter {
-public:
+  public:
     DesignPainter(const World& world, std::vector<UiShape>& shapes)
         : world_(world), shapes_(shapes), scale_(Canvas::Scale(world)) {}
 
@@ -48,7 +48,7 @@ public:
     }
     std::vector<UiShape>& shapes() { return shapes_; }
 
-private:
+  private:
     const World& world_;
     std::vector<UiShape>& shapes_;
     float scale_;

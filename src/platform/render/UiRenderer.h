@@ -13,7 +13,7 @@ namespace engine {
 
 // Paints the frame's UI layers over the scene with ImGui's draw lists. Needs the window's OpenGL context.
 class UiRenderer {
-public:
+  public:
     explicit UiRenderer(const std::string& fontFile);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -21,7 +21,7 @@ public:
 
     void Render(World& world, int width, int height);
 
-private:
+  private:
     void Paint(ImDrawList& draw, const UiText& text, float height) const;
 
     UiFont font_;

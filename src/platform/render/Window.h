@@ -9,7 +9,7 @@ namespace engine {
 
 // A resizable SDL window with an OpenGL 3.3 core context, current on this thread for the window's life.
 class Window {
-public:
+  public:
     // Throws with SDL's reason when the window or the context cannot be made.
     Window(const std::string& title, int width, int height);
     Window(const Window&) = delete;
@@ -21,7 +21,7 @@ public:
     glm::ivec2 WindowSize() const;
     void Present();
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "platform/services/GameServices.h"
 
-#include <utility>
-
 #include <fmt/core.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/World.h"
 #include "platform/services/ScreenClick.h"

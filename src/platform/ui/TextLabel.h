@@ -12,7 +12,7 @@ enum class TextAlign { Left, Center, Right };
 // A line of text on the canvas; its object's local position is in design pixels.
 class TextLabel : public Component {
     ENGINE_COMPONENT(TextLabel)
-public:
+  public:
     TextLabel() = default;
     explicit TextLabel(std::string initial, float size = 32.0f) : text(std::move(initial)), fontSize(size) {}
 
