@@ -48,7 +48,7 @@ int RunGame(const Options& options, const GameSetup& setup) {
     std::shared_ptr<FileLogSink> fileLog;
     if (options.logFile) {
         fileLog = std::make_shared<FileLogSink>(*options.logFile);
-        if (!fileLog->IsOpen()) throw RunError{2, "flickball: cannot write log file " + *options.logFile};
+        if (!fileLog->isOpen()) throw RunError{2, "flickball: cannot write log file " + *options.logFile};
         Log::AddSink(fileLog);
     }
     auto errors = std::make_shared<StderrLogSink>(LogLevel::Error);
@@ -63,7 +63,7 @@ int RunGame(const Options& options, const GameSetup& setup) {
     world.screenHeight = options.height;
     world.input().pointerAsTouch = world.platform == RuntimePlatform::Android;
     // Headless runs only log the links they would open.
-    if (!options.headless) world.openURL = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
+    if (!options.headless) world.linkOpener = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
     AppContext context{world, options, {}, {}, {}};
     setup(context);
     if (!world.scenes().Has(options.scene)) throw RunError{2, "flickball: no scene named " + options.scene};
