@@ -95,7 +95,7 @@ void GameScript::callBack() {
 engine::Routine GameScript::StartCountdown() {
     isStartCountDownFinish = false;
     engine::TextLabel& label = lookup::Required(startCountdownLabel, "startCntLabel");
-    label.gameObject().SetActive(true);
+    label.gameObject().setActive(true);
     label.text = "3";
     co_await engine::Seconds{1.0f};
     lookup::Required(startCountdownLabel, "startCntLabel").text = "2";
@@ -106,7 +106,7 @@ engine::Routine GameScript::StartCountdown() {
     co_await engine::Seconds{1.0f};
     try {
         lookup::Required(startCountdownLabel, "startCntLabel").text = "";
-        startCountdownLabel->gameObject().SetActive(false);
+        startCountdownLabel->gameObject().setActive(false);
     } catch (const std::exception&) {
         // Play opens even when the label has gone.
     }

@@ -19,8 +19,8 @@ namespace {
 class Autoplay : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The process id keeps parallel runs of the suite (other checkouts, CI jobs) out of each other's way.
         dir = fs::temp_directory_path() /
-              // Other checkouts on the machine run the same tests at the same time.
               ("flickball-e2e-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
