@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {

@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-// GLSL 3.30 core, written so that only the version line changes for GLSL ES 3.00.
-const char* const kVertexShader = R"(#version 330 core
+// Valid as GLSL 3.30 core and as GLSL ES 3.00; the shader program puts the version line first.
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -41,8 +41,7 @@ void main() {
 )";
 
 // Patterns: 0 plain, 1 ball, 2 grid. Lines are as wide as a pixel allows and fade where they would shimmer.
-const char* const kFragmentShader = R"(#version 330 core
-precision highp float;
+const char* const kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -139,7 +138,6 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Shadow shadow = SceneShadow(world);

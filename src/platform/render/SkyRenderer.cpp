@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 // One triangle over the whole viewport, made from the vertex number alone.
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(
 out vec2 vClip;
 void main() {
     vClip = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
@@ -15,8 +15,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
-precision highp float;
+const char* const kFragmentShader = R"(
 in vec2 vClip;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/render/Atmosphere.h"
+#include "platform/render/Gl.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace engine {
