@@ -52,7 +52,11 @@ void AddScreen(World& world, GameObject& gameSystem) {
     scenekit::AddLabel(world, canvas, "progressLabel", "", {0.0f, -300.0f}, 28.0f);
 
     // Out of view until the goal: the display drops in from above to y 30, the buttons rise to y 0.
-    scenekit::AddLabel(world, canvas, "GoalDisplay", "GOAL!", {0.0f, 900.0f}, 72.0f, kBestColor);
+    GameObject& goal =
+        scenekit::AddLabel(world, canvas, "GoalDisplay", "GOAL!", {0.0f, 900.0f}, 72.0f, kBestColor);
+    // The run's total and its mark ride with the display, between it and the buttons.
+    scenekit::AddLabel(world, goal, "GoalTotal", "", {0.0f, -60.0f}, 30.0f, kTimeColor);
+    scenekit::AddLabel(world, goal, "GoalNewBest", "", {0.0f, -92.0f}, 24.0f, kBestColor);
     GameObject& buttons = world.CreateObject("GoalButtonPanel", &canvas);
     buttons.transform().setLocalPosition({0.0f, -900.0f, 0.0f});
     scenekit::AddButton(world, buttons, "TitleButton", "TITLE", {0.0f, -120.0f}, {220.0f, 64.0f}, gameSystem,
