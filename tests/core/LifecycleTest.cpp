@@ -57,8 +57,8 @@ TEST(Lifecycle, HooksRunInOrderAndOnlyWhenOverridden) {
         journal.push_back("built");
     });
     t.Frames(1, 0.02f);
-    a->SetActive(false);
-    a->SetActive(true);
+    a->setActive(false);
+    a->setActive(true);
     t.world.Destroy(*a);
     journal.push_back("destroy requested");
     t.Frames(1, 0.0f);
@@ -102,7 +102,7 @@ TEST(Lifecycle, DestroyedObjectsAndComponentsReadAsEmptyAfterTheFrame) {
 TEST(Lifecycle, FindByNameSkipsInactiveAndFollowsRenames) {
     TestWorld t;
     t.Load("s", [](World& w) {
-        w.CreateObject("Same").SetActive(false);
+        w.CreateObject("Same").setActive(false);
         w.CreateObject("Same");
     });
     GameObject* found = t.world.Find("Same");
@@ -151,7 +151,7 @@ TEST(Lifecycle, FindingByTypeKeepsItsOrderAsComponentsComeAndGo) {
     // A base type finds its derived components too, and stays in step with them.
     EXPECT_EQ(t.world.FindObjectsOfType<Idle>().size(), 5u);
     t.world.DontDestroyOnLoad(c);
-    b.SetActive(false);
+    b.setActive(false);
     t.world.Destroy(*a.GetComponent<Tagged>());
     EXPECT_EQ(TagsOf(t.world.FindObjectsOfType<Tagged>()), (std::vector<std::string>{"c1", "a2"}));
     t.Frames(1);

@@ -38,7 +38,7 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     auto script = LoadScript(options_.inputFile);
     if (options_.logFile) {
         fileLog_ = std::make_shared<FileLogSink>(*options_.logFile);
-        if (!fileLog_->IsOpen()) throw RunError{2, "flickball: cannot write log file " + *options_.logFile};
+        if (!fileLog_->isOpen()) throw RunError{2, "flickball: cannot write log file " + *options_.logFile};
         Log::AddSink(fileLog_);
     }
     errors_ = std::make_shared<StderrLogSink>(LogLevel::Error);
@@ -54,7 +54,8 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     world.screenHeight = options_.height;
     world.input().pointerAsTouch = world.platform == RuntimePlatform::Android;
     // Headless runs only log the links they would open.
-    if (!options_.headless) world.openURL = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
+    if (!options_.headless)
+        world.linkOpener = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
     context_ = std::make_unique<AppContext>(AppContext{world, options_, {}, {}, {}});
     setup(*context_);
     if (!world.scenes().Has(options_.scene)) throw RunError{2, "flickball: no scene named " + options_.scene};

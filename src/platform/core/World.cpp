@@ -60,7 +60,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_shared<GameObject>(*this, name, nextObjectId_++);
     objects_.push_back(object);
     IndexName(*object);
-    if (parent) object->transform().SetParent(&parent->transform());
+    if (parent) object->transform().setParent(&parent->transform());
     return *object;
 }
 
@@ -68,7 +68,7 @@ GameObject& World::CloneTree(const GameObject& source, GameObject* parent) {
     GameObject& copy = CreateObject(source.name(), parent);
     copy.layer_ = source.layer_;
     copy.static_ = source.static_;
-    copy.SetActive(source.activeSelf_);
+    copy.setActive(source.activeSelf_);
     copy.transform().CopyLocalPose(source.transform());
     for (const auto& component : source.components_) {
         if (component->cloner_ && !component->destroyed_ && !component->pendingDestroy_) {
@@ -232,8 +232,8 @@ int World::NameToLayer(const std::string& name) const {
 }
 
 void World::OpenURL(const std::string& url) {
-    if (openURL) {
-        openURL(url);
+    if (linkOpener) {
+        linkOpener(url);
     } else {
         Log::Info("open link: " + url);
     }
