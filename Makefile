@@ -5,7 +5,15 @@ PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-d
 	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic
 
-.PHONY: deps configure build play check bench clean
+# The browser build: Debian's emscripten, the libraries from Debian's source packages (tools/web), and the
+# browser and DevTools client of its tests.
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools chromium python3-websocket
+WEB_BUILD := $(BUILD)/web-cmake
+# `make web-serve ADDRESS=…` serves on another address of this machine, for a phone on the same network.
+ADDRESS ?= 127.0.0.1
+PORT ?= 8080
+
+.PHONY: deps configure build play check bench clean web web-deps web-serve
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -19,11 +27,28 @@ build: configure
 play: build
 	@tools/play.sh $(BUILD)/flickball
 
-check: build
+check: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 bench: build
 	$(BUILD)/bench/flickball_bench
+
+web-deps:
+	@tools/install-deps.sh $(WEB_PACKAGES)
+	@tools/web/build-deps.sh $(BUILD)/web-deps $(JOBS)
+
+# Debian's emscripten runs its JavaScript tools with the node on the PATH, which may not look where
+# Debian keeps node modules (acorn).
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: web-deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DFLICKBALL_WEB_DEPS=$(abspath $(BUILD)/web-deps/prefix) -DFLICKBALL_WEB_OUT=$(abspath $(BUILD)/web) \
+		-DFLICKBALL_WEB_NODE_OUT=$(abspath $(BUILD)/web-node) >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)
 
 clean:
 	rm -rf $(BUILD)

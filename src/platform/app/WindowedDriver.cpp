@@ -12,6 +12,16 @@ namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 
+FramePacer MakePacer() {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the loop; a sleep would only stall the page.
+    return FramePacer(kFramesPerSecond,
+                      {[] { return FramePacer::Clock::now(); }, [](FramePacer::Clock::time_point) {}});
+#else
+    return FramePacer(kFramesPerSecond);
+#endif
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "flickball: %s\n", message.c_str());
     return 1;
@@ -24,7 +34,7 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
       ui_(FLICKBALL_FONT_FILE),
-      pacer_(kFramesPerSecond) {
+      pacer_(MakePacer()) {
     context_.world.Service<Audio>().OpenDevice();
 }
 
