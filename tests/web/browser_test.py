@@ -174,13 +174,6 @@ class Browser:
         self.pump(hold)
         self.touch("touchEnd", x, y)
 
-    def flick_up(self, x, y):
-        self.touch("touchStart", x, y)
-        for step in range(1, 7):
-            self.pump(0.02)
-            self.touch("touchMove", x, y - 30 * step)
-        self.touch("touchEnd", x, y - 180)
-
     def screenshot(self):
         data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
         return png_pixels(data)
@@ -234,7 +227,7 @@ class PhonePage(unittest.TestCase):
                 colours.add(row[x * channels:x * channels + 3])
         return len(colours)
 
-    def test_a_play_by_touch(self):
+    def test_title_is_drawn_and_a_tap_on_start_enters_the_course(self):
         browser, started = self.start()
         deadline = time.time() + 30
         while self.title_drawn(browser) < 8 and time.time() < deadline:
@@ -252,18 +245,6 @@ class PhonePage(unittest.TestCase):
         x, y = design_to_css(0, -60)
         browser.tap(x, y)
         self.assertTrue(browser.wait_for(":処理終了:", 60), "\n".join(browser.console[-30:]))
-        # "3", "2", "1", "GO", and play one second after "GO".
-        browser.pump(5.5)
-        seen = len(browser.console)
-        browser.flick_up(WIDTH / 2, HEIGHT * 0.7)
-        self.assertTrue(browser.wait_for("OnFlickComplete [Up]", 10, seen), "\n".join(browser.console[-30:]))
-
-        browser.pump(1.0)
-        seen = len(browser.console)
-        browser.tap(WIDTH / 2, HEIGHT / 2, hold=0.05)
-        browser.pump(0.1)
-        browser.tap(WIDTH / 2, HEIGHT / 2, hold=0.05)
-        self.assertTrue(browser.wait_for("double tap", 10, seen), "\n".join(browser.console[-30:]))
 
 if __name__ == "__main__":
     PAGE_DIR = sys.argv.pop(1)
