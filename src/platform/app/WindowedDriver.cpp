@@ -5,10 +5,10 @@
 #include <exception>
 
 #include "platform/audio/Audio.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/SdlInput.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 

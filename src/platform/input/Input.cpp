@@ -33,7 +33,13 @@ void Input::BeginFrame() {
     mouseWentUp_ = false;
     keysDown_.fill(false);
     actions_.clear();
-    pointerCaptured_ = false;
+    if (touches_.empty() && !mouseHeld_) gestureCaptured_ = false;
+    pointerCaptured_ = gestureCaptured_;
+}
+
+void Input::CapturePointer() {
+    pointerCaptured_ = true;
+    gestureCaptured_ = true;
 }
 
 const std::vector<Touch>& Input::touches() const {
