@@ -55,7 +55,7 @@ class FileLogSink : public LogSink {
   public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
-    bool IsOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr; }
     void Write(const LogEntry& entry) override;
 
   private:

@@ -1,11 +1,12 @@
 #include "platform/render/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/render/Gl.h"
 
 namespace engine {
 
