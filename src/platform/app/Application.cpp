@@ -2,15 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/app/FrameRunner.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/app/Snapshot.h"
 #include "platform/app/WindowedDriver.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutputFile.h"
+#include "platform/core/ReadFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyValueStore.h"
@@ -26,21 +26,26 @@ struct RunError {
 
 std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& path) {
     if (!path) return nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) throw RunError{2, "flickball: cannot read input script " + *path};
-    std::stringstream text;
-    text << in.rdbuf();
-    ParsedScript parsed = ParseInputScript(text.str());
+    std::string text;
+    if (auto problem = ReadFile(*path, kMaxInputScriptBytes, text)) {
+        throw RunError{2, "flickball: cannot read input script " + *path + " (" + *problem + ")"};
+    }
+    ParsedScript parsed = ParseInputScript(text);
     if (parsed.error) throw RunError{2, parsed.error->Describe()};
     return std::make_unique<ScriptInputSource>(std::move(parsed.events));
 }
 
-void WriteSnapshot(AppContext& context) {
+// False, with the reason on stderr, when the file could not be written whole.
+bool WriteSnapshot(AppContext& context) {
     const auto& path = context.options.snapshotFile;
-    if (!path) return;
-    std::ofstream out(*path, std::ios::binary);
-    if (!out) throw RunError{1, "flickball: cannot write snapshot " + *path};
-    out << MakeSnapshot(context).dump(2) << "\n";
+    if (!path) return true;
+    OutputFile out(*path);
+    out.Write(SnapshotText(MakeSnapshot(context)));
+    if (auto problem = out.Commit()) {
+        std::cerr << "flickball: cannot write snapshot " << *path << " (" << *problem << ")" << std::endl;
+        return false;
+    }
+    return true;
 }
 
 int RunGame(const Options& options, const GameSetup& setup) {
@@ -48,7 +53,10 @@ int RunGame(const Options& options, const GameSetup& setup) {
     std::shared_ptr<FileLogSink> fileLog;
     if (options.logFile) {
         fileLog = std::make_shared<FileLogSink>(*options.logFile);
-        if (!fileLog->IsOpen()) throw RunError{2, "flickball: cannot write log file " + *options.logFile};
+        if (!fileLog->error().empty()) {
+            throw RunError{
+                2, "flickball: cannot write log file " + *options.logFile + " (" + fileLog->error() + ")"};
+        }
         Log::AddSink(fileLog);
     }
     auto errors = std::make_shared<StderrLogSink>(LogLevel::Error);
@@ -82,14 +90,21 @@ int RunGame(const Options& options, const GameSetup& setup) {
     }
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     for (auto& hook : context.exitHooks) hook();
-    WriteSnapshot(context);
+    bool written = WriteSnapshot(context);
     if (options.stats) std::cout << runner.StatsReport(wallSeconds) << std::endl;
     if (code == 0 && runner.untilMissed()) code = 3;
 
     KeyValueStore::SetCurrent(nullptr);
     Log::RemoveSink(errors);
-    if (fileLog) Log::RemoveSink(fileLog);
-    return code;
+    if (fileLog) {
+        Log::RemoveSink(fileLog);
+        if (auto problem = fileLog->Close()) {
+            std::cerr << "flickball: cannot write log file " << *options.logFile << " (" << *problem << ")"
+                      << std::endl;
+            written = false;
+        }
+    }
+    return written ? code : 1;
 }
 
 }  // namespace

@@ -50,9 +50,10 @@ int RunWindowed(AppContext& context, FrameRunner& runner) {
                 ui.Render(world, size.x, size.y);
             });
             ranFrame = true;
-            if (runner.ShouldStop() && options.screenshotFile &&
-                !SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
-                return Fail("cannot write screenshot " + *options.screenshotFile);
+            if (runner.ShouldStop() && options.screenshotFile) {
+                if (auto problem = SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
+                    return Fail("cannot write screenshot " + *options.screenshotFile + " (" + *problem + ")");
+                }
             }
             window.Present();
         }
