@@ -93,7 +93,7 @@ void GameScript::callBack() {
 engine::Routine GameScript::StartCountdown() {
     isStartCountDownFinish = false;
     engine::TextLabel& label = courselabels::Label(startCountdownLabel);
-    label.gameObject().SetActive(true);
+    label.gameObject().setActive(true);
     label.text = "3";
     co_await engine::Seconds{1.0f};
     courselabels::Label(startCountdownLabel).text = "2";
@@ -104,7 +104,7 @@ engine::Routine GameScript::StartCountdown() {
     co_await engine::Seconds{1.0f};
     try {
         courselabels::Label(startCountdownLabel).text = "";
-        startCountdownLabel->gameObject().SetActive(false);
+        startCountdownLabel->gameObject().setActive(false);
     } catch (const std::exception&) {
         // Play opens even when the label has gone.
     }

@@ -18,7 +18,7 @@ engine::Routine OtherBallShot::CreateBall() {
         glm::vec3 at = transform().position() - glm::vec3(0.0f, kDropBelow, 0.0f);
         engine::GameObject& ball = engine::World::Current().Instantiate(*bullet, at, transform().rotation());
         // The template waits inactive in the scene, so its copies start inactive too.
-        ball.SetActive(true);
+        ball.setActive(true);
         co_await engine::Seconds{time};
     }
 }

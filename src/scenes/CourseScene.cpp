@@ -69,7 +69,7 @@ GameObject& AddObstacleTemplate(World& world) {
     ball.AddComponent<engine::SphereCollider>().setRadius(kObstacleRadius);
     ball.AddComponent<engine::RigidBody>();
     ball.AddComponent<OtherBall>();
-    ball.SetActive(false);
+    ball.setActive(false);
     return ball;
 }
 

@@ -110,8 +110,8 @@ void TitleScript::ExitButton() {
 
 void TitleScript::ShowSignIn() {
     const bool signedIn = GooglePlayGameService::IsLogin;
-    Required(googleButton1, "TitleScript.googleButton1").SetActive(signedIn);
-    Required(googleButton2, "TitleScript.googleButton2").SetActive(signedIn);
+    Required(googleButton1, "TitleScript.googleButton1").setActive(signedIn);
+    Required(googleButton2, "TitleScript.googleButton2").setActive(signedIn);
     if (testDisplay) testDisplay->text = signedIn ? "ログイン成功" : "ログイン失敗";
 }
 

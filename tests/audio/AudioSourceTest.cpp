@@ -72,7 +72,7 @@ TEST(AudioSource, PlayRestartsAndNeedsAClipAndAnActiveObject) {
     source->Play();
     EXPECT_NEAR(source->time(), 0.0, 1e-9);
     EXPECT_NE(source->playId(), first);
-    source->gameObject().SetActive(false);
+    source->gameObject().setActive(false);
     EXPECT_FALSE(source->isPlaying());
     source->Play();
     EXPECT_FALSE(source->isPlaying());

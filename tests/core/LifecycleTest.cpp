@@ -44,8 +44,8 @@ TEST(Lifecycle, HooksRunInOrderAndOnlyWhenOverridden) {
         journal.push_back("built");
     });
     t.Frames(1, 0.02f);
-    a->SetActive(false);
-    a->SetActive(true);
+    a->setActive(false);
+    a->setActive(true);
     t.world.Destroy(*a);
     journal.push_back("destroy requested");
     t.Frames(1, 0.0f);
@@ -89,7 +89,7 @@ TEST(Lifecycle, DestroyedObjectsAndComponentsReadAsEmptyAfterTheFrame) {
 TEST(Lifecycle, FindByNameSkipsInactiveAndFollowsRenames) {
     TestWorld t;
     t.Load("s", [](World& w) {
-        w.CreateObject("Same").SetActive(false);
+        w.CreateObject("Same").setActive(false);
         w.CreateObject("Same");
     });
     GameObject* found = t.world.Find("Same");

@@ -156,7 +156,7 @@ TEST_F(GameScriptTest, AnInactiveObjectEndsThePreparationAndTheCourseNeverOpens)
     Build([](World& w, GameObject& root) {
         Box(w, root, "A");
         Box(w, root, "Hidden", 3);
-        w.Find("Hidden")->SetActive(false);
+        w.Find("Hidden")->setActive(false);
     });
     Watch(300);
     EXPECT_FALSE(c.Logged(":処理終了:"));

@@ -57,7 +57,7 @@ TEST_F(OtherBallTest, TheSpawnerDropsACopyBelowItselfAtOnceAndEveryPeriod) {
         bullet.AddComponent<SphereCollider>().setRadius(0.4f);
         bullet.AddComponent<RigidBody>();
         bullet.AddComponent<OtherBall>();
-        bullet.SetActive(false);
+        bullet.setActive(false);
         auto& spawner = w.CreateObject("Shooter");
         spawner.transform().setPosition({2, 10, -3});
         spawner.transform().setEulerAngles({0, 90, 0});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,9 +16,10 @@ namespace {
 class Autoplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir =
-            fs::temp_directory_path() /
-            ("flickball-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id keeps parallel runs of the suite (other checkouts, CI jobs) out of each other's way.
+        dir = fs::temp_directory_path() /
+              ("flickball-e2e-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -107,16 +107,16 @@ TEST(RigidBodySleep, ARestingBodySleepsWithExactlyZeroVelocityAndAForceWakesIt) 
     s.Solid(Mesh::Box({10, 1, 10}), {0, -0.5f, 0}, "Floor");
     RigidBody& rb = PhysicsScene::Body(s.Ball({0, 0.6f, 0}));
     int steps = 0;
-    while (!rb.IsSleeping() && steps < 500) {
+    while (!rb.isSleeping() && steps < 500) {
         s.Steps(1);
         ++steps;
     }
-    ASSERT_TRUE(rb.IsSleeping());
+    ASSERT_TRUE(rb.isSleeping());
     EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
     EXPECT_EQ(rb.angularVelocity(), glm::vec3(0.0f));
     rb.AddForce({35, 0, 0});
     s.Steps(1);
-    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_FALSE(rb.isSleeping());
     EXPECT_GT(rb.velocity().x, 0.5f);
 }
 
@@ -124,7 +124,7 @@ TEST(RigidBodyPose, CodeThatMovesTheObjectOrItsParentMovesTheBody) {
     PhysicsScene s;
     auto& holder = s.world.CreateObject("Holder");
     auto& wall = s.Solid(Mesh::Box({1, 1, 1}), {0, 0, 0}, "Wall");
-    wall.transform().SetParent(&holder.transform());
+    wall.transform().setParent(&holder.transform());
     RigidBody& rb = PhysicsScene::Body(s.Ball({0, 10, 0}));
     rb.setUseGravity(false);
     rb.setVelocity({1, 0, 0});

@@ -108,7 +108,7 @@ TEST_F(CameraTest, SnapshotListsEnabledCamerasByDepth) {
     Make("Background Color Camera", -99.0f);
     Make("Sub Camera", 0.0f);
     Make("Off Camera", -5.0f).setEnabled(false);
-    Make("Hidden Camera", 1.0f).gameObject().SetActive(false);
+    Make("Hidden Camera", 1.0f).gameObject().setActive(false);
 
     nlohmann::json cameras = CamerasSnapshot(t.world);
 

@@ -57,7 +57,7 @@ TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenHeightInDrawingOrder) {
     panel.AddComponent<Panel>(glm::vec2(200, 100), glm::vec4(0, 0, 1, 0.5f));
     Element("Time", panel, {10, 20}).AddComponent<TextLabel>("01:23.46", 30.0f).align = TextAlign::Left;
     Element("StartButton", canvas, {0, -200}).AddComponent<Button>().text = "スタート";
-    Element("Hidden", canvas, {0, 0}).AddComponent<TextLabel>("hidden").gameObject().SetActive(false);
+    Element("Hidden", canvas, {0, 0}).AddComponent<TextLabel>("hidden").gameObject().setActive(false);
     Element("Off", canvas, {0, 0}).AddComponent<TextLabel>("off").setEnabled(false);
     Element("Blank", canvas, {0, 0}).AddComponent<TextLabel>("");
 

@@ -53,7 +53,7 @@ TEST_F(ScreensTest, ExitQuitsOneAndAQuarterSecondsAfterThePressWithTheMusicOn) {
 
 TEST_F(ScreensTest, RecommendedGamesOpensTheStoreLinkAndTheTitleCarriesOn) {
     std::vector<std::string> opened;
-    world().openURL = [&](const std::string& link) { opened.push_back(link); };
+    world().linkOpener = [&](const std::string& link) { opened.push_back(link); };
     Enter("scene_title");
     Click("OsusumeButton");
     EXPECT_EQ(1 + RunUntil([&] { return !opened.empty(); }), kQuitOrLink);

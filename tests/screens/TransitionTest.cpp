@@ -127,7 +127,7 @@ TEST_F(ScreensTest, BackKeyDuringATryLoadsTheTitleInstead) {
 // that is never let through.
 TEST_F(ScreensTest, TitleButtonsAndBackKeyDuringTheFinalFadeAreIgnored) {
     std::vector<std::string> opened;
-    world().openURL = [&](const std::string& link) { opened.push_back(link); };
+    world().linkOpener = [&](const std::string& link) { opened.push_back(link); };
     for (const char* button : {"OsusumeButton", "ExitButton", "SelectButton"}) {
         SCOPED_TRACE(button);
         Enter("scene_title");

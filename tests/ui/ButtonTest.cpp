@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiScene, InactiveOrDisabledButtonDoesNothing) {
-    start->gameObject().SetActive(false);
+    start->gameObject().setActive(false);
     back->setEnabled(false);
     Run("1 click StartButton\n2 mouse-down 240 300\n2 mouse-up 240 300\n3 click BackButton\n", 4);
     EXPECT_TRUE(receiver->got.empty());
@@ -59,7 +59,7 @@ TEST_F(UiScene, InactiveOrDisabledButtonDoesNothing) {
 
 TEST_F(UiScene, ButtonGoingInactiveBetweenPressAndReleaseDoesNothing) {
     Run("1 mouse-down 240 300\n", 1);
-    start->gameObject().SetActive(false);
+    start->gameObject().setActive(false);
     Run("2 mouse-up 240 300\n", 2);
     EXPECT_TRUE(receiver->got.empty());
 }
@@ -84,7 +84,7 @@ TEST_F(UiScene, PressFollowsTheScreenSizeMatchingHeight) {
 TEST_F(UiScene, ButtonMovesWithItsPanel) {
     auto& panel = t.world.CreateObject("Panel", t.world.Find("Canvas"));
     panel.transform().setLocalPosition(glm::vec3(100.0f, 300.0f, 0.0f));
-    start->transform().SetParent(&panel.transform());
+    start->transform().setParent(&panel.transform());
     EXPECT_EQ(Canvas::DesignPosition(start->transform()), glm::vec2(100.0f, 200.0f));
     Run("1 mouse-down 340 600\n1 mouse-up 340 600\n", 1);
     EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@1"}));

@@ -52,7 +52,7 @@ TEST(Canvas, DrawOrderIsDepthFirstOverActiveObjects) {
         auto& panel = w.CreateObject("Panel", &canvas);
         panel.AddComponent<Panel>();
         w.CreateObject("InPanel", &panel).AddComponent<TextLabel>("a");
-        w.CreateObject("Hidden", &canvas).SetActive(false);
+        w.CreateObject("Hidden", &canvas).setActive(false);
         w.CreateObject("Last", &canvas).AddComponent<TextLabel>("b");
         w.CreateObject("Outside").AddComponent<TextLabel>("c");
     });

@@ -1,11 +1,37 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/app/AppContext.h"
 #include "platform/app/FrameRunner.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SdlInput.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/render/Window.h"
 
 namespace engine {
 
-// Plays in a window until it is closed or the runner says stop; returns the exit code.
-int RunWindowed(AppContext& context, FrameRunner& runner);
+// Plays in a window, one frame per call, until it is closed or the runner says stop. Opening the window
+// throws when there is none to be had.
+class WindowedDriver {
+  public:
+    WindowedDriver(AppContext& context, FrameRunner& runner);
+
+    // Returns the exit code so far: 0 while all is well, 1 once a frame failed.
+    int Frame();
+    // What the run owes at its end (a screenshot needs a frame); returns the exit code.
+    int Finish();
+
+  private:
+    AppContext& context_;
+    FrameRunner& runner_;
+    Window window_;
+    SceneRenderer scene_;
+    UiRenderer ui_;
+    SdlInput events_;
+    FramePacer pacer_;
+    bool ranFrame_ = false;
+};
 
 }  // namespace engine

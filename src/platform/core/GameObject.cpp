@@ -21,7 +21,7 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-void GameObject::SetActive(bool active) {
+void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     RefreshActiveInHierarchy();

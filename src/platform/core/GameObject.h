@@ -30,7 +30,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void setStatic(bool isStatic) { static_ = isStatic; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
 
     Transform& transform() { return transform_; }

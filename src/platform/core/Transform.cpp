@@ -32,7 +32,7 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Transform::SetParent(Transform* parent) {
+void Transform::setParent(Transform* parent) {
     if (parent == parent_) return;
     if (parent_) {
         auto& siblings = parent_->children_;

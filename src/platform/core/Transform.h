@@ -22,7 +22,7 @@ class Transform {
     Transform* Find(const std::string& name) const;
 
     // Keeps the local values; the world pose follows the new parent.
-    void SetParent(Transform* parent);
+    void setParent(Transform* parent);
 
     const glm::vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const glm::vec3& p);

@@ -53,7 +53,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_shared<GameObject>(*this, name, nextObjectId_++);
     objects_.push_back(object);
     IndexName(*object);
-    if (parent) object->transform().SetParent(&parent->transform());
+    if (parent) object->transform().setParent(&parent->transform());
     return *object;
 }
 
@@ -64,7 +64,7 @@ GameObject& World::Instantiate(const GameObject& original, const glm::vec3& posi
         GameObject& copy = CreateObject(source.name(), parent);
         copy.layer_ = source.layer_;
         copy.static_ = source.static_;
-        copy.SetActive(source.activeSelf_);
+        copy.setActive(source.activeSelf_);
         copy.transform().setLocalPosition(source.transform().localPosition());
         copy.transform().setLocalEulerAngles(source.transform().localEulerAngles());
         copy.transform().setLocalScale(source.transform().localScale());
@@ -219,8 +219,8 @@ int World::NameToLayer(const std::string& name) const {
 }
 
 void World::OpenURL(const std::string& url) {
-    if (openURL) {
-        openURL(url);
+    if (linkOpener) {
+        linkOpener(url);
     } else {
         Log::Info("open link: " + url);
     }

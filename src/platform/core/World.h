@@ -93,7 +93,7 @@ class World {
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Opens a link with the desktop's opener (the link is one argument, never through a shell).
-    std::function<void(const std::string&)> openURL;
+    std::function<void(const std::string&)> linkOpener;
     void OpenURL(const std::string& url);
 
     // Called for each component hook; lets the engine report a throwing handler without stopping.

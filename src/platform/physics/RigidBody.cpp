@@ -118,7 +118,7 @@ void RigidBody::FreezeRotation(bool freeze) {
     if (body_) body_->ApplySettings();
 }
 
-bool RigidBody::IsSleeping() const {
+bool RigidBody::isSleeping() const {
     btRigidBody* body = Simulated();
     return body && !body->isActive();
 }

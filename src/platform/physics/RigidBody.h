@@ -44,7 +44,7 @@ class RigidBody : public Component {
     // A frozen body does not turn; freezing also stops its spin.
     void FreezeRotation(bool freeze);
     bool rotationFrozen() const { return rotationFrozen_; }
-    bool IsSleeping() const;
+    bool isSleeping() const;
 
     void OnEnable() override;
     void OnDisable() override;

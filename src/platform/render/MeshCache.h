@@ -1,10 +1,9 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {

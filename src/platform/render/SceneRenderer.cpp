@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-// GLSL 3.30 core, written so that only the version line changes for GLSL ES 3.00.
-const char* const kVertexShader = R"(#version 330 core
+// Valid as GLSL 3.30 core and as GLSL ES 3.00; the shader program puts the version line first.
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -23,7 +23,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 precision mediump float;
 in vec3 vNormal;
 uniform vec4 uColor;
@@ -57,7 +57,6 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<MeshRenderer*> renderers;

@@ -1,6 +1,5 @@
 #include "platform/render/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/OutputFile.h"
+#include "platform/render/Gl.h"
 
 namespace engine {
 

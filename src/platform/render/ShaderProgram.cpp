@@ -25,8 +25,10 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(GLenum kind, const std::string& source) {
     GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    // GLSL ES has no default float precision in fragment shaders; desktop GLSL ignores the line.
+    const std::string prologue = std::string(kGlslVersion) + "\nprecision highp float;\n";
+    const char* texts[] = {prologue.c_str(), source.c_str()};
+    glShaderSource(shader, 2, texts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

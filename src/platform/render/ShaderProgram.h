@@ -1,12 +1,13 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "platform/render/Gl.h"
 
 namespace engine {
 
-// A linked vertex + fragment program; throws with the compiler's log when the sources do not build.
+// A linked vertex + fragment program from sources without a version line (the platform adds its own); throws
+// with the compiler's log when the sources do not build.
 class ShaderProgram {
   public:
     ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/render/Gl.h"
 #include "platform/render/UiLayout.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ UiRenderer::UiRenderer(const std::string& fontFile) : font_(fontFile) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     font_.Refresh(*io.Fonts);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core") || !ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    if (!ImGui_ImplOpenGL3_Init(kGlslVersion) || !ImGui_ImplOpenGL3_CreateDeviceObjects()) {
         ImGui::DestroyContext();
         throw std::runtime_error("cannot set up the UI's OpenGL drawing");
     }

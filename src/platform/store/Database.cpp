@@ -63,7 +63,7 @@ Statement Database::Prepare(std::string_view sql) { return Statement(db_.get(), 
 
 bool Database::readOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
-void Database::SetCheckpointOnClose(bool enabled) {
+void Database::setCheckpointOnClose(bool enabled) {
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
 }
 

@@ -23,7 +23,7 @@ class Database {
     Statement Prepare(std::string_view sql);
     bool readOnly() const;
     // Closing normally copies the write-ahead log into the file; a file that may be damaged is left as found.
-    void SetCheckpointOnClose(bool enabled);
+    void setCheckpointOnClose(bool enabled);
 
   private:
     struct Closer {

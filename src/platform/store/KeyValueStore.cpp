@@ -35,12 +35,12 @@ std::string FirstRow(Database& db, const char* sql) {
 // found.
 Database OpenRecords(const fs::path& file) {
     Database db = Database::OpenFile(file);
-    db.SetCheckpointOnClose(false);
+    db.setCheckpointOnClose(false);
     if (db.readOnly()) throw DatabaseError(SQLITE_READONLY, "the file is read-only");
     db.Exec("PRAGMA busy_timeout = 2000");
     std::string check = FirstRow(db, "PRAGMA quick_check(1)");
     if (check != "ok") throw DatabaseError(SQLITE_CORRUPT, check);
-    db.SetCheckpointOnClose(true);
+    db.setCheckpointOnClose(true);
     if (FirstRow(db, "PRAGMA journal_mode = WAL") != "wal") {
         throw DatabaseError(SQLITE_CANTOPEN, "no write-ahead log can be kept next to it");
     }

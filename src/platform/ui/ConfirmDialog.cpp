@@ -61,7 +61,7 @@ void ConfirmDialog::SceneUnloading() {
 void ConfirmDialog::Close() {
     if (GameObject* root = root_.get()) {
         // Inactive at once, so that its buttons can no longer be found in this frame.
-        root->SetActive(false);
+        root->setActive(false);
         world_.Destroy(*root);
     }
     root_.reset();
