@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CourseWorld.h"
+#include "TotalCases.h"
 #include "course/TouchListener.h"
 #include "platform/physics/Physics.h"
 
@@ -195,7 +196,7 @@ TEST_F(CourseRunTest, AGoalWithCheckPointsOneToTwentyFiveOnRecordCounts) {
 TEST_F(CourseRunTest, AGoalWithCheckPointSevenMissingReturnsTheBallAboveCheckPointSix) {
     Start();
     RecordAllBut(7);
-    Record(3, "00:03.33");
+    c.store->SetString("CheckPointTime_7", "00:07.77");
     Open();
     CheckPoint::PATH_CHECK_POINT_ID = 2;
     c.TakeLog();
@@ -211,8 +212,8 @@ TEST_F(CourseRunTest, AGoalWithCheckPointSevenMissingReturnsTheBallAboveCheckPoi
     EXPECT_EQ(c.TakeSounds(), std::vector<std::string>{"return"});
     EXPECT_EQ(CheckPoint::PATH_CHECK_POINT_ID, 6);
     EXPECT_TRUE(listener->isGoalFirst);
-    // The labels show the segment after the checkpoint the run was at.
-    EXPECT_EQ(c.Texts(kBestLabels), (std::vector<std::string>{"00", "03", "33"}));
+    // The labels show the segment ahead of checkpoint 6, whose time is there although its flag is not.
+    EXPECT_EQ(c.Texts(kBestLabels), (std::vector<std::string>{"00", "07", "77"}));
     c.Seconds(3.0);
     EXPECT_EQ(display.transform().localPosition(), shown);
 }
@@ -226,22 +227,15 @@ TEST_F(CourseRunTest, AGoalWithNothingOnRecordSendsTheBallBackToItsRespawnPoint)
     EXPECT_TRUE(listener->isGoalFirst);
 }
 
-// Sums of 61 minutes, 130 seconds and 345 hundredths make 1:03:13.45, which the leaderboard gets without the
-// hour.
-TEST_F(CourseRunTest, TheTotalTimeDropsWholeHours) {
+TEST_F(CourseRunTest, TheTotalIsPostedInFullOnlyWhenEverySegmentHasATime) {
     Start();
-    const std::vector<std::string> times = {"30:50.99", "31:50.99", "00:30.99", "00:00.48"};
-    for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
-        if (n <= 4) {
-            Record(n, times[n - 1]);
-        } else if (n == 9) {
-            // Reached without a time: it adds nothing.
-            SaveScript::instance().SetCheckPoint("CheckPoint_9");
-        } else {
-            Record(n, "00:00.00");
-        }
+    for (const TotalCase& total : TotalCases()) {
+        c.store->DeleteAll();
+        StoreTotalCase(*c.store, total);
+        c.TakeLog();
+        listener->SendLeaderboardTotalTime();
+        const std::string sent =
+            total.milliseconds < 0 ? "【No Send】" : "【" + std::to_string(total.milliseconds) + "】";
+        EXPECT_EQ(c.TakeLog().back(), "SendLeaderboardTotalTime SendTime:" + sent) << total.name;
     }
-    c.TakeLog();
-    listener->SendLeaderboardTotalTime();
-    EXPECT_EQ(c.TakeLog().back(), "SendLeaderboardTotalTime SendTime:【193450】");
 }
