@@ -239,3 +239,47 @@ TEST_F(CourseRunTest, TheTotalIsPostedInFullOnlyWhenEverySegmentHasATime) {
         EXPECT_EQ(c.TakeLog().back(), "SendLeaderboardTotalTime SendTime:" + sent) << total.name;
     }
 }
+
+// The ball comes rolling and spinning onto the goal; whatever the goal decides, it stops there.
+TEST_F(CourseRunTest, TheGoalAndEveryReturnStopTheBall) {
+    struct Case {
+        const char* name;
+        int missing;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"the goal counts", 0, "【Goal】C"},
+        {"back to checkpoint 6", 7, "[GOAL:RETURN]:CheckPoint_6"},
+        {"back to the respawn point", 1, "【Goal】B1"},
+    };
+    for (const auto& stop : cases) {
+        c.store->DeleteAll();
+        CourseWorld::ResetRunState();
+        Start();
+        RecordAllBut(stop.missing);
+        Open();
+        c.TakeLog();
+        RigidBody& body = *ball->GetComponent<RigidBody>();
+        ball->transform().setPosition(PadPosition(CheckPoint::NUMBER) + glm::vec3(0, 0.55f, 0));
+        body.setVelocity({0.5f, 0, 0});
+        body.setAngularVelocity({0, 0, -20});
+        for (int i = 0; i < 20 && !c.Logged("【Goal】"); ++i) c.Steps(1);
+        ASSERT_TRUE(c.Logged(stop.logged)) << stop.name;
+        EXPECT_EQ(body.velocity(), glm::vec3(0)) << stop.name;
+        EXPECT_EQ(body.angularVelocity(), glm::vec3(0)) << stop.name;
+    }
+}
+
+TEST_F(CourseRunTest, AfterAGoalThatCountsTheBallStaysOnTheGoal) {
+    Start();
+    RecordAllBut(0);
+    Open();
+    ball->GetComponent<RigidBody>()->setAngularVelocity({0, 0, -20});
+    coursekit::DropOn(c, CheckPoint::NUMBER);
+    ASSERT_TRUE(c.Logged("【Goal】C"));
+    c.Seconds(5.0);
+    const glm::vec3 goal = PadPosition(CheckPoint::NUMBER);
+    EXPECT_NEAR(Position().x, goal.x, 0.05f);
+    EXPECT_NEAR(Position().z, goal.z, 0.05f);
+    EXPECT_NEAR(Position().y, goal.y + 0.5f, 0.05f);
+}
