@@ -121,10 +121,9 @@ void Autopilot::Course() {
     CloseAdvertisement();
     if (goalWatch_->reached) {
         ReleaseAll();
-        if (goalFrame_ < 0) goalFrame_ = world_.frameCount();
-        // The goal buttons slide in over 3.6 s.
-        if (!rankingClicked_ &&
-            world_.frameCount() - goalFrame_ > static_cast<int64_t>(4.0 / world_.deltaTime())) {
+        if (goalTime_ < 0.0) goalTime_ = world_.time();
+        // The goal buttons slide in over 3.6 s of game time.
+        if (!rankingClicked_ && world_.time() - goalTime_ > 4.0) {
             rankingClicked_ = true;
             ClickObject("RankingButton");
         }
@@ -140,7 +139,13 @@ void Autopilot::Course() {
 }
 
 void Autopilot::Steer(GameObject& ball) {
-    auto route = CourseRoute::Read(world_, std::max(0, CheckPoint::PATH_CHECK_POINT_ID - 1), 3);
+    const int from = std::max(0, CheckPoint::PATH_CHECK_POINT_ID - 1);
+    if (from != routeFrom_ || routeBall_.get() != &ball) {
+        route_ = CourseRoute::Read(world_, from, 3);
+        routeFrom_ = from;
+        routeBall_ = ball.ref();
+    }
+    const std::vector<RoutePoint>& route = route_;
     if (route.size() < 2) return;
     glm::vec3 position = ball.transform().position();
     glm::vec2 p = Flat(position);

@@ -47,7 +47,7 @@ class Autopilot {
     int64_t sceneFrames_ = 0;
     // Pointer steps still to play, one per frame.
     std::deque<std::function<void(engine::Input&)>> gesture_;
-    int64_t goalFrame_ = -1;
+    double goalTime_ = -1.0;
     bool rankingClicked_ = false;
     bool startClicked_ = false;
     glm::vec3 lastBall_{0.0f};
@@ -56,4 +56,8 @@ class Autopilot {
     double lastFlick_ = -10.0;
     double lastJump_ = -10.0;
     int jumps_ = 0;
+    // The route ahead of the ball, read again only for another checkpoint or another course's ball.
+    std::vector<RoutePoint> route_;
+    int routeFrom_ = -1;
+    engine::Ref<engine::GameObject> routeBall_;
 };

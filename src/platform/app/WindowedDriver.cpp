@@ -6,6 +6,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/WindowMode.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,9 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       ui_(FLICKBALL_FONT_FILE),
       pacer_(MakePacer()) {
     context_.world.Service<Audio>().OpenDevice();
+    auto& mode = context_.world.Service<WindowMode>();
+    mode.apply = [this](bool on) { window_.SetFullscreen(on); };
+    if (mode.fullscreen()) window_.SetFullscreen(true);
 }
 
 int WindowedDriver::Frame() {
@@ -56,9 +60,10 @@ int WindowedDriver::Frame() {
             ui_.Render(world, size.x, size.y);
         });
         ranFrame_ = true;
-        if (runner_.ShouldStop() && options.screenshotFile &&
-            !SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
-            return Fail("cannot write screenshot " + *options.screenshotFile);
+        if (runner_.ShouldStop() && options.screenshotFile) {
+            if (auto problem = SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
+                return Fail("cannot write screenshot " + *options.screenshotFile + " (" + *problem + ")");
+            }
         }
         window_.Present();
     } catch (const std::exception& e) {
@@ -68,6 +73,8 @@ int WindowedDriver::Frame() {
 }
 
 int WindowedDriver::Finish() {
+    // The window goes with the driver; a later change of mode has nothing to apply to.
+    context_.world.Service<WindowMode>().apply = nullptr;
     const auto& screenshot = context_.options.screenshotFile;
     if (screenshot && !ranFrame_) return Fail("no frame ran, so there is no screenshot for " + *screenshot);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <type_traits>
@@ -30,6 +31,7 @@ constexpr VerbInfo kVerbs[] = {
     {"ad-close", ScriptEvent::Verb::AdClose, VerbInfo::Args::None},
 };
 
+// Decimal only; a position must be finite, or the UI would lay out NaNs.
 template <class T>
 bool ParseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
@@ -44,7 +46,7 @@ bool ParseNumber(const std::string& text, T& value) {
         } else {
             value = std::strtod(text.c_str(), &stop);
         }
-        return stop == end && errno != ERANGE;
+        return stop == end && errno != ERANGE && std::isfinite(static_cast<double>(value));
     } else {
         auto [ptr, ec] = std::from_chars(text.data(), end, value);
         return ec == std::errc() && ptr == end;
