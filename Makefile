@@ -17,7 +17,7 @@ WEB_BUILD := $(BUILD)/web-cmake
 ADDRESS ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: deps configure build play check sanitize fuzz bench clean web web-deps web-serve
+.PHONY: deps configure build play check sanitize fuzz bench clean web web-deps web-check web-serve
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -31,9 +31,8 @@ build: configure
 play: build
 	@tools/play.sh $(BUILD)/flickball
 
-check: build web
+check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
@@ -63,6 +62,10 @@ web: web-deps
 		-DFLICKBALL_WEB_DEPS=$(abspath $(BUILD)/web-deps/prefix) -DFLICKBALL_WEB_OUT=$(abspath $(BUILD)/web) \
 		-DFLICKBALL_WEB_NODE_OUT=$(abspath $(BUILD)/web-node) >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The test areas and the whole game under node, and the page in headless Chromium.
+web-check: web
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 web-serve: web
 	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)

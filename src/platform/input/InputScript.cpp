@@ -1,11 +1,10 @@
 #include "platform/input/InputScript.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
-#include <type_traits>
+
+#include "platform/core/FromChars.h"
 
 namespace engine {
 namespace {
@@ -35,22 +34,8 @@ constexpr VerbInfo kVerbs[] = {
 template <class T>
 bool ParseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
-    if constexpr (std::is_floating_point_v<T>) {
-        // The browser build's C++ library has no from_chars for floats; strtod reads the same decimal
-        // numbers once its extras (a plus sign, hexadecimal) are turned away.
-        if (text.empty() || text[0] == '+' || text.find_first_of("xX") != std::string::npos) return false;
-        char* stop = nullptr;
-        errno = 0;
-        if constexpr (std::is_same_v<T, float>) {
-            value = std::strtof(text.c_str(), &stop);
-        } else {
-            value = std::strtod(text.c_str(), &stop);
-        }
-        return stop == end && errno != ERANGE && std::isfinite(static_cast<double>(value));
-    } else {
-        auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        return ec == std::errc() && ptr == end;
-    }
+    auto [ptr, ec] = FromChars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(value));
 }
 
 std::vector<std::string> Words(const std::string& line) {
