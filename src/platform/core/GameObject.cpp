@@ -40,6 +40,7 @@ void GameObject::RefreshActiveInHierarchy() {
 Component& GameObject::Attach(std::shared_ptr<Component> component, uint32_t hooks) {
     component->owner_ = this;
     component->hooks_ = hooks;
+    if (hooks & kContactHooks) ++contactListeners_;
     components_.push_back(component);
     world_.Register(*component);
     return *component;
