@@ -44,9 +44,7 @@ class CourseClimbTest : public ::testing::Test {
     void Flick(glm::vec2 step) {
         glm::vec2 at = glm::vec2(t.world.screenWidth, t.world.screenHeight) * 0.5f - step * 4.0f;
         Input& input = t.world.input();
-        input.BeginFrame();
-        input.AddAction({UiAction::Kind::AdClose, ""});
-        t.world.Frame(TestWorld::kDt);
+        CloseAdvertisement();
         for (int frame = 0; frame <= 8; ++frame, at += step) {
             input.BeginFrame();
             if (frame == 0) input.PointerDown(at);
@@ -65,9 +63,16 @@ class CourseClimbTest : public ::testing::Test {
             if (GameObject* shooter = t.world.Find("Segment_" + std::to_string(spawner) + "_Shooter"))
                 shooter->GetComponent<OtherBallShot>()->setEnabled(false);
         }
-        for (int frame = 0; frame < 1200 && !GameScript::isStartCountDownFinish; ++frame) t.Frames(1);
+        for (int frame = 0; frame < 1200 && !GameScript::isStartCountDownFinish; ++frame)
+            CloseAdvertisement();
         ASSERT_TRUE(GameScript::isStartCountDownFinish) << n;
         t.Frames(60);
+    }
+    // A frame that closes the advertisement covering the screen, if one does (it holds the game's clock).
+    void CloseAdvertisement() {
+        t.world.input().BeginFrame();
+        t.world.input().AddAction({UiAction::Kind::AdClose, ""});
+        t.world.Frame(TestWorld::kDt);
     }
     // Two taps four frames apart.
     void DoubleTap() {
