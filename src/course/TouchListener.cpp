@@ -100,7 +100,7 @@ void TouchListener::OnStart() {
 
 void TouchListener::OnFrame() {
     if (!GameScript::isStartCountDownFinish) return;
-    World& world = World::Current();
+    World& world = gameObject().world();
     const float now = Now();
     const float dt = world.deltaTime();
 
