@@ -24,6 +24,7 @@ check: build
 
 bench: build
 	$(BUILD)/bench/flickball_bench
+	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
 clean:
 	rm -rf $(BUILD)

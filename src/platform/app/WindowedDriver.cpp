@@ -50,7 +50,7 @@ int WindowedDriver::Frame() {
             !SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
             return Fail("cannot write screenshot " + *options.screenshotFile);
         }
-        window_.Present();
+        runner_.Present([&] { window_.Present(); });
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
