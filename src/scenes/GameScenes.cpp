@@ -33,8 +33,8 @@ void AddRunState(nlohmann::json& snapshot) {
 }
 
 // The kept audio manager's music and effects; none before a scene has brought one.
-void AddAudio(nlohmann::json& snapshot) {
-    AudioManager* manager = engine::World::Current().FindObjectOfType<AudioManager>();
+void AddAudio(const engine::World& world, nlohmann::json& snapshot) {
+    AudioManager* manager = world.FindObjectOfType<AudioManager>();
     snapshot["audio"] =
         manager ? manager->Describe() : nlohmann::json{{"bgm", nullptr}, {"se", nlohmann::json::array()}};
 }
@@ -59,7 +59,8 @@ void RegisterGameScenes(engine::AppContext& context) {
                               context.options.ads == "fail");
     context.world.Service<engine::AdClient>().houseAd = {"flickball", "指先ひとつでゴールまで転がそう！"};
     context.snapshotSections.push_back(AddRunState);
-    context.snapshotSections.push_back(AddAudio);
+    engine::World& world = context.world;
+    context.snapshotSections.push_back([&world](nlohmann::json& snapshot) { AddAudio(world, snapshot); });
     if (context.options.autoplay) AddAutopilot(context);
     context.world.scenes().Register("scene_title", BuildTitleScene);
     context.world.scenes().Register("scene_select", BuildSelectScene);

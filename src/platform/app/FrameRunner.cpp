@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/physics/Physics.h"
+
 namespace engine {
 namespace {
 
@@ -70,11 +72,16 @@ std::string FrameRunner::StatsReport(double wallSeconds) const {
     double busy = 0.0;
     for (int p = 0; p < kPhaseCount; ++p) busy += ms(static_cast<Phase>(p));
     // Busy is the frame without the pacer's sleep.
-    return fmt::format(
+    std::string report = fmt::format(
         "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
         "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}",
         framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd),
         ms(kPresent), busy);
+    if (const auto* physics = context_.world.FindService<Physics>()) {
+        report += fmt::format("\nbullet steps {}, bullet seconds {:.3f}", physics->bulletSteps(),
+                              physics->bulletSeconds());
+    }
+    return report;
 }
 
 }  // namespace engine

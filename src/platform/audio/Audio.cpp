@@ -36,6 +36,8 @@ void Audio::LateFrame(float deltaTime) {
                 Mixer::Voice{source->playId(), source->clip, source->time(), source->volume, source->loop});
     }
     if (device_) {
+        // Converted here, not on the audio thread, which only ever sees converted clips.
+        for (const Mixer::Voice& voice : playing) voice.clip->samples();
         device_->Locked([&] { mixer_.Follow(playing); });
     } else {
         mixer_.Follow(playing);
