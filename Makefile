@@ -49,6 +49,7 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bench/flickball_bench
+	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
 web-deps:
 	@tools/install-deps.sh $(WEB_PACKAGES)
