@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
 	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic
+	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic time
 
 .PHONY: deps configure build play check bench clean
 
@@ -24,6 +24,7 @@ check: build
 
 bench: build
 	$(BUILD)/bench/flickball_bench
+	tools/bench-engine.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
