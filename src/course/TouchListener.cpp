@@ -68,13 +68,13 @@ void TouchListener::OnStart() {
     rb = engine::RefTo(GetComponent<engine::RigidBody>());
     startPosition = transform().position();
     lastGroundedTime = Now();
-    gameSystem = lookup::FindRef(world, "GameSystem");
     display = lookup::FindRef(world, "GoalDisplay");
     button = lookup::FindRef(world, "GoalButtonPanel");
     goalTotalLabel = lookup::LabelRef(lookup::FindRef(world, "GoalTotal"));
     goalNewBestLabel = lookup::LabelRef(lookup::FindRef(world, "GoalNewBest"));
-
-    gpgs = engine::RefTo(lookup::FindRequired(world, "GameSystem").GetComponent<GooglePlayGameService>());
+    GameObject& system = lookup::FindRequired(world, "GameSystem");
+    gameSystem = system.ref();
+    gpgs = engine::RefTo(system.GetComponent<GooglePlayGameService>());
     try {
         bestCountLabelMin = lookup::FindLabel(world, "BestCountLabelMin");
         bestCountLabelSec = lookup::FindLabel(world, "BestCountLabelSec");
