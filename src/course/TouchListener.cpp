@@ -138,7 +138,7 @@ void TouchListener::OnFrame() {
     const engine::Input& input = world.input();
     Body().AddForce(
         {input.GetAxis("Horizontal") * dt * kKeyPower, 0.0f, input.GetAxis("Vertical") * dt * kKeyPower});
-    if (input.GetKeyDown(engine::Key::Space)) {
+    if (input.GetKeyDown(engine::Key::Space) || input.GetPadButtonDown(engine::PadButton::A)) {
         Body().AddForce({0.0f, ADD_JUMP_POWER, 0.0f});
         AudioManager::Instance().PlaySE("jump");
         lastGroundedTime = now;

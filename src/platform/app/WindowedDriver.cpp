@@ -6,6 +6,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/WindowMode.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,9 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       ui_(FLICKBALL_FONT_FILE),
       pacer_(kFramesPerSecond) {
     context_.world.Service<Audio>().OpenDevice();
+    auto& mode = context_.world.Service<WindowMode>();
+    mode.apply = [this](bool on) { window_.SetFullscreen(on); };
+    if (mode.fullscreen()) window_.SetFullscreen(true);
 }
 
 int WindowedDriver::Frame() {
@@ -59,6 +63,8 @@ int WindowedDriver::Frame() {
 }
 
 int WindowedDriver::Finish() {
+    // The window goes with the driver; a later change of mode has nothing to apply to.
+    context_.world.Service<WindowMode>().apply = nullptr;
     const auto& screenshot = context_.options.screenshotFile;
     if (screenshot && !ranFrame_) return Fail("no frame ran, so there is no screenshot for " + *screenshot);
     return 0;

@@ -32,8 +32,9 @@ void Audio::LateFrame(float deltaTime) {
     for (AudioSource* source : sources_) {
         source->Advance(deltaTime);
         if (source->isPlaying())
-            playing.push_back(
-                Mixer::Voice{source->playId(), source->clip, source->time(), source->volume, source->loop});
+            playing.push_back(Mixer::Voice{source->playId(), source->clip, source->time(),
+                                           source->volume * (source->music ? musicVolume : effectsVolume),
+                                           source->loop});
     }
     if (device_) {
         // Converted here, not on the audio thread, which only ever sees converted clips.
