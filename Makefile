@@ -42,6 +42,7 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/flickball_bench
 	tools/bench-engine.sh $(BUILD)
+	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
 clean:
 	rm -rf $(BUILD)
