@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
 	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev
+	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev time
 # The sanitizer and fuzz builds keep directories of their own under the build, so that they are cached too.
 SANITIZE_BUILD := $(BUILD)/sanitize
 FUZZ_BUILD := $(BUILD)/fuzz
@@ -47,6 +47,7 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bench/flickball_bench
+	tools/bench-engine.sh $(BUILD)
 	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
 clean:

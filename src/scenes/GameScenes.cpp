@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "course/CheckPoint.h"
