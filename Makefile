@@ -28,7 +28,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game, quietly: the build's own output goes to a log that is shown when something fails.
+play: deps
+	@mkdir -p $(BUILD)
+	@echo "flickball: building the game (log in $(BUILD)/play-build.log)"
+	@{ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLICKBALL_WERROR=$(if $(CI),ON,OFF) && \
+	  cmake --build $(BUILD) --target flickball -j $(JOBS); } > $(BUILD)/play-build.log 2>&1 || \
+	  { tail -n 40 $(BUILD)/play-build.log; exit 1; }
 	@tools/play.sh $(BUILD)/flickball
 
 check: build
