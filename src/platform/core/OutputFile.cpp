@@ -54,7 +54,8 @@ OutputFile::~OutputFile() {
 void OutputFile::Write(std::string_view bytes) {
     if (!error_.empty()) return;
     buffer_.append(bytes);
-    if (buffer_.size() >= kBufferBytes) Flush();
+    // A device or pipe is read while it is written (a terminal, a browser's console); a file once whole.
+    if (temp_.empty() || buffer_.size() >= kBufferBytes) Flush();
 }
 
 std::optional<std::string> OutputFile::Commit() {
