@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/AssetDir.h"
+
 namespace {
 
 constexpr float kMinPadSize = 3.0f;
@@ -98,9 +100,7 @@ CourseLayout CourseLayout::Load(const std::filesystem::path& file) {
     return Parse(text.str(), file.string());
 }
 
-std::filesystem::path CourseLayout::DefaultFile() {
-    return std::filesystem::path(FLICKBALL_ASSET_DIR) / "course" / "course_01.json";
-}
+std::filesystem::path CourseLayout::DefaultFile() { return engine::AssetPath("course/course_01.json"); }
 
 std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout) {
     std::vector<CoursePiece> pieces;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/audio/Audio.h"
+#include "platform/core/AssetDir.h"
 #include "platform/render/Screenshot.h"
 
 namespace engine {
@@ -23,9 +24,11 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
     : context_(context),
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
-      ui_(FLICKBALL_FONT_FILE),
+      ui_(FontFile().string()),
       pacer_(kFramesPerSecond) {
     context_.world.Service<Audio>().OpenDevice();
+    std::string icon = AssetPath("icon/flickball.png").string();
+    if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);
 }
 
 int WindowedDriver::Frame() {

@@ -6,13 +6,12 @@
 #include <stdexcept>
 
 #include "platform/audio/Mixer.h"
+#include "platform/core/AssetDir.h"
 
 namespace engine {
 namespace {
 
-std::string ClipPath(const std::string& name) {
-    return std::string(FLICKBALL_ASSET_DIR) + "/audio/" + name + ".wav";
-}
+std::string ClipPath(const std::string& name) { return AssetPath("audio/" + name + ".wav").string(); }
 
 // Converts a decoded file to float samples at the mixer's rate, keeping mono as mono.
 std::vector<float> ToMixerFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, int channels,

@@ -20,6 +20,8 @@ class Window {
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
     void Present();
+    // Shows a PNG as the window's icon; false when the file cannot be read.
+    bool SetIcon(const std::string& pngFile);
 
   private:
     SDL_Window* window_ = nullptr;
