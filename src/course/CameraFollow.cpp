@@ -1,6 +1,6 @@
 #include "course/CameraFollow.h"
 
-#include "course/Follow.h"
+#include "course/CourseFollow.h"
 
 void CameraFollow::OnStart() {
     // The scene places the camera as if the ball stood at the origin.

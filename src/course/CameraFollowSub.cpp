@@ -1,6 +1,6 @@
 #include "course/CameraFollowSub.h"
 
-#include "course/Follow.h"
+#include "course/CourseFollow.h"
 
 void CameraFollowSub::OnStart() {
     // The scene places the object as if the ball stood at the origin.

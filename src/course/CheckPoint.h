@@ -11,8 +11,6 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/TextLabel.h"
 
-class Countdown;
-
 // A checkpoint's pad, the child "CheckPoint" of "CheckPoint_<n>": ends a segment when the ball reaches it in
 // order. It also holds the run state that travels with the checkpoints across scenes.
 class CheckPoint : public engine::Component {
@@ -42,10 +40,6 @@ class CheckPoint : public engine::Component {
     engine::Ref<GooglePlayGameService> gpgs;
 
   public:
-    // The number in a checkpoint name: the second "_"-separated piece ("CheckPoint_7" gives 7). Throws when
-    // there is none.
-    static int32_t NumberOf(const std::string& checkPointName);
-
     void OnCreate() override;
     void OnStart() override;
     void OnContactBegin(const engine::Collision& collision) override;
@@ -54,9 +48,7 @@ class CheckPoint : public engine::Component {
     // This checkpoint's number, read from its parent's name.
     int32_t Number() const;
     const std::string& ParentName() const;
-    Countdown& Stopwatch() const;
-    GooglePlayGameService& Client() const;
-    void PassInOrder(int32_t n, const std::string& checkPointName);
+    void PassInOrder(int32_t n, const std::string& checkPointName, engine::GameObject& ball);
     void TouchOutOfOrder(int32_t n, const std::string& checkPointName);
     void AnimationEnd();
     void AnimationEnd2();

@@ -3,22 +3,42 @@
 #include <cmath>
 #include <exception>
 
-#include "course/CourseLabels.h"
+#include "common/FailureLog.h"
+#include "common/Lookup.h"
+#include "common/ParseDecimal.h"
+#include "common/SegmentTime.h"
 #include "course/GameScript.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
-#include "progress/ParseDecimal.h"
 
-using courselabels::FindLabel;
-using courselabels::Label;
-using courselabels::LogFailure;
 using engine::FormatNumber;
+using lookup::FindLabel;
 
-void Countdown::ReStart() { paused = false; }
+namespace {
 
-void Countdown::Stop() { paused = true; }
+engine::TextLabel& Label(const engine::Ref<engine::TextLabel>& label) {
+    return lookup::Required(label, "stopwatch label");
+}
+
+}  // namespace
+
+Countdown& Countdown::Of(const engine::Ref<engine::GameObject>& gameSystem) {
+    return lookup::ComponentOf<Countdown>(gameSystem, "Countdown on GameSystem");
+}
+
+void Countdown::ReStart() {
+    paused = false;
+    stopped = false;
+}
+
+void Countdown::Stop() {
+    paused = true;
+    stopped = true;
+}
 
 void Countdown::Reset() {
+    // Stopped by the goal: the final time stays on show until the scene changes.
+    if (stopped) return;
     timer = startTime;
     Refresh(false);
 }
@@ -34,9 +54,10 @@ std::string Countdown::GetMinSecMSec() {
 
 int64_t Countdown::GetMinSecMSecLong() {
     try {
-        int64_t minutes = ParseInt64(Label(countLabelMin).text);
-        int64_t seconds = ParseInt64(Label(countLabelSec).text);
-        return ParseInt64(std::to_string(minutes * 60 + seconds) + Label(countLabelMSec).text + "0");
+        auto time = SegmentTime::Parse(Label(countLabelMin).text + ":" + Label(countLabelSec).text + "." +
+                                       Label(countLabelMSec).text);
+        if (!time) throw std::invalid_argument("the stopwatch shows no time");
+        return time->Milliseconds();
     } catch (const std::exception&) {
         LogFailure("Countdown.GetMinSecMSecLong");
         return 0;
@@ -69,9 +90,10 @@ int32_t Countdown::GetMSec() {
 
 void Countdown::OnStart() {
     try {
-        countLabelMin = FindLabel("CountLabelMin");
-        countLabelSec = FindLabel("CountLabelSec");
-        countLabelMSec = FindLabel("CountLabelMSec");
+        engine::World& world = gameObject().world();
+        countLabelMin = FindLabel(world, "CountLabelMin");
+        countLabelSec = FindLabel(world, "CountLabelSec");
+        countLabelMSec = FindLabel(world, "CountLabelMSec");
     } catch (const std::exception&) {
         LogFailure("Countdown.OnStart");
     }

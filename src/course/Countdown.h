@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/TextLabel.h"
 
@@ -12,9 +13,13 @@
 class Countdown : public engine::Component {
     ENGINE_COMPONENT(Countdown)
   public:
+    // The stopwatch on the course's "GameSystem"; throws when there is none.
+    static Countdown& Of(const engine::Ref<engine::GameObject>& gameSystem);
+
     void ReStart();
+    // Holds the time on show: a later Reset leaves it until ReStart.
     void Stop();
-    // Back to zero; a running stopwatch keeps running.
+    // Back to zero; a running stopwatch keeps running, a stopped one keeps its final time.
     void Reset();
     // The time text MM:SS.HH, "" on failure.
     std::string GetMinSecMSec();
@@ -35,6 +40,8 @@ class Countdown : public engine::Component {
     float startTime = 0.0f;
     float timer = 0.0f;
     bool paused = true;
+    // Set by Stop, unlike the pause the stopwatch starts in.
+    bool stopped = false;
 
     // The running display never shows "100" hundredths: that would read as the next second.
     void Refresh(bool capHundredths);

@@ -4,15 +4,15 @@
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
+#include "common/Lookup.h"
+#include "common/SceneTransition.h"
 #include "course/Countdown.h"
-#include "course/CourseLabels.h"
 #include "course/CoursePreparation.h"
 #include "course/GetAllChildren.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
-#include "screens/SceneTransition.h"
 
 using engine::FormatNumber;
 using engine::GameObject;
@@ -32,6 +32,8 @@ std::string LoadingText(const std::string& done, const std::string& total) {
 engine::Transform* GameScript::getTarget() const { return target ? &target->transform() : nullptr; }
 
 void GameScript::OnCreate() {
+    // The last visit left play open; nothing of play may run while this course prepares.
+    isStartCountDownFinish = false;
     OnMessage("TitlePressed", [this] { TitlePressed(); });
     OnMessage("RankingPressed", [this] { RankingPressed(); });
 }
@@ -39,8 +41,8 @@ void GameScript::OnCreate() {
 void GameScript::OnStart() {
     World& world = World::Current();
     if (GameObject* label = world.Find("progressLabel")) progressLabel = label->ref();
-    startCountdownLabel = courselabels::FindLabel("startCntLabel");
-    courselabels::Label(startCountdownLabel).text = "";
+    startCountdownLabel = lookup::FindLabel(world, "startCntLabel");
+    lookup::Required(startCountdownLabel, "startCntLabel").text = "";
     Log::Info("START");
     StartCoroutine(assing(stageObject));
     Log::Info("END");
@@ -49,9 +51,9 @@ void GameScript::OnStart() {
 void GameScript::OnFrame() {
     World& world = World::Current();
     // Held, not pressed: every frame of a long press asks for the fade again, so it runs from the last one.
-    if (!screens::BackKeyHeld(world)) return;
+    if (!transition::BackKeyHeld(world)) return;
     isStageSelect = true;
-    screens::FadeAndLoad(world, isStageSelect, screens::kBackKeyFade, "scene_title");
+    transition::FadeAndLoad(world, isStageSelect, transition::kBackKeyFade, "scene_title");
 }
 
 engine::Routine GameScript::assing(engine::Ref<engine::GameObject> gameobj) {
@@ -92,18 +94,18 @@ void GameScript::callBack() {
 
 engine::Routine GameScript::StartCountdown() {
     isStartCountDownFinish = false;
-    engine::TextLabel& label = courselabels::Label(startCountdownLabel);
+    engine::TextLabel& label = lookup::Required(startCountdownLabel, "startCntLabel");
     label.gameObject().setActive(true);
     label.text = "3";
     co_await engine::Seconds{1.0f};
-    courselabels::Label(startCountdownLabel).text = "2";
+    lookup::Required(startCountdownLabel, "startCntLabel").text = "2";
     co_await engine::Seconds{1.0f};
-    courselabels::Label(startCountdownLabel).text = "1";
+    lookup::Required(startCountdownLabel, "startCntLabel").text = "1";
     co_await engine::Seconds{1.0f};
-    courselabels::Label(startCountdownLabel).text = "GO";
+    lookup::Required(startCountdownLabel, "startCntLabel").text = "GO";
     co_await engine::Seconds{1.0f};
     try {
-        courselabels::Label(startCountdownLabel).text = "";
+        lookup::Required(startCountdownLabel, "startCntLabel").text = "";
         startCountdownLabel->gameObject().setActive(false);
     } catch (const std::exception&) {
         // Play opens even when the label has gone.
@@ -114,13 +116,13 @@ engine::Routine GameScript::StartCountdown() {
 void GameScript::TitlePressed() {
     if (isStageSelect) return;
     isStageSelect = true;
-    screens::FadeAndLoad(World::Current(), isStageSelect, screens::kBackButtonFade, "scene_title");
+    transition::FadeAndLoad(World::Current(), isStageSelect, transition::kBackButtonFade, "scene_title");
 }
 
 void GameScript::RankingPressed() {
     if (isStageSelect) return;
     isStageSelect = true;
-    screens::FadeAndLoad(World::Current(), isStageSelect, screens::kBackButtonFade, "scene_ranking");
+    transition::FadeAndLoad(World::Current(), isStageSelect, transition::kBackButtonFade, "scene_ranking");
 }
 
 engine::TextLabel& GameScript::ProgressText() const {

@@ -26,7 +26,7 @@ class GameScript : public engine::Component {
     engine::Ref<engine::TextLabel> startCountdownLabel;
 
   public:
-    // Play is allowed: the start countdown has ended. Stays set after a run until the next course start-up.
+    // Play is allowed: the start countdown has ended. Stays set after a run until the next course loads.
     static bool isStartCountDownFinish;
 
     // The ball's transform once the preparation has reached it, else null.

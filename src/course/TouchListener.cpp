@@ -5,9 +5,12 @@
 #include <string>
 
 #include "audio/AudioManager.h"
+#include "common/CheckPointName.h"
+#include "common/FailureLog.h"
+#include "common/Lookup.h"
+#include "common/TimeLabels.h"
 #include "course/CheckPoint.h"
 #include "course/Countdown.h"
-#include "course/CourseLabels.h"
 #include "course/GameScript.h"
 #include "input/TouchManager.h"
 #include "platform/core/Log.h"
@@ -15,10 +18,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
-#include "progress/ParseDecimal.h"
 #include "progress/SaveScript.h"
 
-using courselabels::LogFailure;
 using engine::FormatGeneral;
 using engine::FormatNumber;
 using engine::GameObject;
@@ -45,8 +46,8 @@ std::string PointText(const char* what, const CustomInputEventArgs& e) {
     return std::string(what) + " X=" + FormatGeneral(p.x) + " Y=" + FormatGeneral(p.y);
 }
 
-GameObject* CheckPointObject(int32_t n) {
-    return World::Current().Find(CheckPoint::GOAL_NAME + std::to_string(n));
+GameObject* CheckPointObject(World& world, int32_t n) {
+    return world.Find(CheckPoint::GOAL_NAME + std::to_string(n));
 }
 
 // Where the ball is put on a checkpoint: above its pad "CheckPoint".
@@ -69,36 +70,34 @@ void TouchListener::OnEnable() {
 }
 
 void TouchListener::OnStart() {
-    World& world = World::Current();
+    World& world = gameObject().world();
     rb = engine::RefTo(GetComponent<engine::RigidBody>());
     startPosition = transform().position();
     lastGroundedTime = Now();
-    auto find = [&](const char* name) {
-        GameObject* object = world.Find(name);
-        return object ? object->ref() : engine::Ref<GameObject>();
-    };
-    gameSystem = find("GameSystem");
-    display = find("GoalDisplay");
-    button = find("GoalButtonPanel");
+    gameSystem = lookup::FindRef(world, "GameSystem");
+    display = lookup::FindRef(world, "GoalDisplay");
+    button = lookup::FindRef(world, "GoalButtonPanel");
+    goalTotalLabel = lookup::LabelRef(lookup::FindRef(world, "GoalTotal"));
+    goalNewBestLabel = lookup::LabelRef(lookup::FindRef(world, "GoalNewBest"));
 
-    if (!gameSystem) throw std::runtime_error("no object named GameSystem");
-    gpgs = engine::RefTo(gameSystem->GetComponent<GooglePlayGameService>());
+    gpgs = engine::RefTo(lookup::FindRequired(world, "GameSystem").GetComponent<GooglePlayGameService>());
     try {
-        bestCountLabelMin = courselabels::FindLabel("BestCountLabelMin");
-        bestCountLabelSec = courselabels::FindLabel("BestCountLabelSec");
-        bestCountLabelMSec = courselabels::FindLabel("BestCountLabelMSec");
+        bestCountLabelMin = lookup::FindLabel(world, "BestCountLabelMin");
+        bestCountLabelSec = lookup::FindLabel(world, "BestCountLabelSec");
+        bestCountLabelMSec = lookup::FindLabel(world, "BestCountLabelMSec");
     } catch (const std::exception&) {
         LogFailure("TouchListener.OnStart");
     }
-    GameObject* start = CheckPointObject(CheckPoint::START_CHECK_POINT_ID);
+    GameObject* start = CheckPointObject(world, CheckPoint::START_CHECK_POINT_ID);
     std::string name = start ? start->name() : "";
     Log::Info("【初期】:[" + name + "]");
-    CheckPoint::PATH_CHECK_POINT_ID = name.empty() ? 0 : CheckPoint::NumberOf(name);
+    CheckPoint::PATH_CHECK_POINT_ID = name.empty() ? 0 : CheckPointNumber(name);
     if (start) {
         startPosition = AbovePad(*start, 0.5f);
         transform().setPosition(startPosition);
     }
     try {
+        bestTotalBefore = SaveScript::instance().GetTotalTime(CheckPoint::NUMBER);
         ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID + 1);
     } catch (const std::exception&) {
         LogFailure("TouchListener.OnStart");
@@ -211,13 +210,15 @@ void TouchListener::ResetGame() {
         return;
     }
     AudioManager::Instance().PlaySE("retry");
-    Stopwatch().Reset();
+    Countdown::Of(gameSystem).Reset();
 }
 
 void TouchListener::jobGoal() {
     if (!isGoalFirst) return;
     isGoalFirst = false;
+    // A spinning ball would roll off the goal, or away from where a return puts it.
     Body().setVelocity(glm::vec3(0.0f));
+    Body().setAngularVelocity(glm::vec3(0.0f));
 
     SaveScript& save = SaveScript::instance();
     int32_t k = 0;
@@ -239,36 +240,19 @@ void TouchListener::jobGoal() {
 }
 
 void TouchListener::SendLeaderboardTotalTime() {
-    SaveScript& save = SaveScript::instance();
-    int64_t minutes = 0;
-    int64_t seconds = 0;
-    int64_t hundredths = 0;
-    for (int32_t n = 1; n <= CheckPoint::NUMBER; ++n) {
-        if (!save.IsCheckPoint(n)) {
-            Log::Info("SendLeaderboardTotalTime SendTime:【No Send】");
-            return;
-        }
-        try {
-            std::vector<std::string> parts = courselabels::SplitTime(save.GetCheckPointTime(n));
-            int64_t m = ParseInt32(parts[0]);
-            int64_t s = ParseInt32(parts[1]);
-            int64_t h = ParseInt32(parts[2]);
-            minutes += m;
-            seconds += s;
-            hundredths += h;
-        } catch (const std::exception&) {
-            // A checkpoint reached without a time adds nothing.
-        }
+    std::optional<SegmentTime> total = SaveScript::instance().GetTotalTime(CheckPoint::NUMBER);
+    // A segment without a readable time would make the total look better than any run was.
+    if (!total) {
+        Log::Info("SendLeaderboardTotalTime SendTime:【No Send】");
+        return;
     }
-    int64_t h = hundredths % 100;
-    int64_t s = seconds + hundredths / 100;
-    int64_t m = minutes + s / 60;
-    // The leaderboard takes minutes and seconds only: whole hours are dropped.
-    int64_t value = (m % 60) * 60 + (s % 60);
-    int64_t score = value * 1000 + h * 10;
-    if (!gpgs) throw std::runtime_error("no GooglePlayGameService on GameSystem");
-    gpgs->GooglePlayGamesSetLeaderboardALL(score);
+    const int64_t score = total->Milliseconds();
+    lookup::Required(gpgs, "GooglePlayGameService on GameSystem").GooglePlayGamesSetLeaderboardALL(score);
     Log::Info("SendLeaderboardTotalTime SendTime:【" + std::to_string(score) + "】");
+}
+
+void TouchListener::TakeSegment(int32_t n, const std::string& time) {
+    if (auto segment = SegmentTime::Parse(time)) runTimes[n] = *segment;
 }
 
 void TouchListener::OnTouchStart(GameObject&, const CustomInputEventArgs& e) {
@@ -317,30 +301,24 @@ engine::RigidBody& TouchListener::Body() const {
     return *rb;
 }
 
-Countdown& TouchListener::Stopwatch() const {
-    Countdown* countdown = gameSystem ? gameSystem->GetComponent<Countdown>() : nullptr;
-    if (!countdown) throw std::runtime_error("no Countdown on GameSystem");
-    return *countdown;
-}
-
-float TouchListener::Now() const { return static_cast<float>(World::Current().time()); }
+float TouchListener::Now() const { return static_cast<float>(gameObject().world().time()); }
 
 void TouchListener::ShowBestTime(int32_t n) {
-    courselabels::ShowBestTime(SaveScript::instance().GetCheckPointTime(n), bestCountLabelMin,
-                               bestCountLabelSec, bestCountLabelMSec);
+    ShowTimeText(SaveScript::instance().GetCheckPointTime(n), bestCountLabelMin, bestCountLabelSec,
+                 bestCountLabelMSec);
 }
 
 void TouchListener::ReturnTo(int32_t k) {
     Log::Info("[GOAL:RETURN]:CheckPoint_" + std::to_string(k));
-    if (GameObject* checkpoint = CheckPointObject(k)) {
+    if (GameObject* checkpoint = CheckPointObject(gameObject().world(), k)) {
         startPosition = AbovePad(*checkpoint, 2.0f);
         transform().setPosition(startPosition);
         Body().setVelocity(glm::vec3(0.0f));
         Body().setAngularVelocity(glm::vec3(0.0f));
     }
-    // The labels show the segment after the checkpoint the run was at before the return.
+    // The segment ahead now starts at checkpoint k.
     try {
-        ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID + 1);
+        ShowBestTime(k + 1);
     } catch (const std::exception&) {
     }
     CheckPoint::PATH_CHECK_POINT_ID = k;
@@ -350,15 +328,32 @@ void TouchListener::ReturnTo(int32_t k) {
 
 void TouchListener::Finish() {
     SendLeaderboardTotalTime();
-    Stopwatch().Stop();
+    Countdown::Of(gameSystem).Stop();
     try {
         ShowBestTime(CheckPoint::PATH_CHECK_POINT_ID);
     } catch (const std::exception&) {
     }
+    ShowRunTotal();
     Log::Info("【Goal】C");
     AudioManager::Instance().PlaySE("checkPoint");
     Slide(display, GOAL_Y, 0.0f, "AnimationEnd");
     Slide(button, GOAL_BTN_Y, kGoalButtonDelay, "");
+}
+
+void TouchListener::ShowRunTotal() {
+    // The goal's own segment is the time the stopped stopwatch shows, whichever contact handler ran first.
+    std::optional<SegmentTime> total = SegmentTime::Parse(Countdown::Of(gameSystem).GetMinSecMSec());
+    for (int32_t n = 1; n < CheckPoint::NUMBER && total; ++n) {
+        auto segment = runTimes.find(n);
+        if (segment == runTimes.end()) {
+            total.reset();
+        } else {
+            *total += segment->second;
+        }
+    }
+    if (goalTotalLabel) goalTotalLabel->text = "TOTAL " + (total ? total->ToString() : "--:--.--");
+    const bool newBest = total && (!bestTotalBefore || *total < *bestTotalBefore);
+    if (goalNewBestLabel) goalNewBestLabel->text = newBest ? "new best total!" : "";
 }
 
 void TouchListener::Slide(const engine::Ref<GameObject>& object, float localY, float delay,

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <map>
+#include <optional>
 #include <string>
 
+#include "common/SegmentTime.h"
 #include "input/CustomInputEventArgs.h"
 #include "input/FlickEventArgs.h"
 #include "online/GooglePlayGameService.h"
@@ -12,8 +15,6 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/TextLabel.h"
-
-class Countdown;
 
 // The controller of the player's ball, attached while the course loads. Its input side turns flicks into
 // pushes, double taps and the space key into jumps and puts a fallen ball back; its run side places the ball
@@ -43,6 +44,9 @@ class TouchListener : public engine::Component {
     float lastGroundedTime = 0.0f;
     bool isGoalFirst = true;
     bool isFirst = true;
+    // The goal display's total of this run and its mark of a new best total; the scene may leave them out.
+    engine::Ref<engine::TextLabel> goalTotalLabel;
+    engine::Ref<engine::TextLabel> goalNewBestLabel;
 
     void OnEnable() override;
     void OnStart() override;
@@ -55,8 +59,10 @@ class TouchListener : public engine::Component {
     // Puts the ball back at startPosition; every reset after the first is a retry.
     void ResetGame();
     void jobGoal();
-    // Posts the sum of the best times of checkpoints 1 to 26, once all of them are on record.
+    // Posts the sum of the best times of checkpoints 1 to 26, once every one of them has a readable time.
     void SendLeaderboardTotalTime();
+    // A segment of this run, timed by a pass in order of checkpoint n.
+    void TakeSegment(int32_t n, const std::string& time);
 
     void OnTouchStart(engine::GameObject& sender, const CustomInputEventArgs& e);
     void OnTouchEnd(engine::GameObject& sender, const CustomInputEventArgs& e);
@@ -65,13 +71,19 @@ class TouchListener : public engine::Component {
     void OnFlickComplete(engine::GameObject& sender, const FlickEventArgs& e);
 
   private:
+    // The records' total when this run started, to tell a new best total at the goal.
+    std::optional<SegmentTime> bestTotalBefore;
+    // The last time of each segment in this run, by the checkpoint that ends it.
+    std::map<int32_t, SegmentTime> runTimes;
+
     engine::RigidBody& Body() const;
-    Countdown& Stopwatch() const;
     float Now() const;
     // Best time of checkpoint n into the three labels; throws what the split or a missing label throws.
     void ShowBestTime(int32_t n);
     // Ball and goal display after a goal that counts.
     void Finish();
+    // This run's total on the goal display: only a run that timed every segment has one.
+    void ShowRunTotal();
     // Back to checkpoint k, the last one of the unbroken record.
     void ReturnTo(int32_t k);
     void Slide(const engine::Ref<engine::GameObject>& object, float localY, float delay,

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "common/CheckPointName.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "progress/ParseDecimal.h"
 
 using engine::KeyValueStore;
 using engine::Log;
@@ -16,28 +16,6 @@ const std::string SaveScript::DEFAULT_TIME = "--:--.--";
 const std::string SaveScript::CURRENT_CHECK_POINT = "CURRENT_CHECK_POINT";
 engine::Ref<SaveScript> SaveScript::m_instance;
 
-namespace {
-
-// The second "_"-separated piece of a checkpoint object name, as its number.
-int32_t CheckPointNumber(const std::string& checkPointName) {
-    size_t start = checkPointName.find('_');
-    if (start == std::string::npos)
-        throw std::invalid_argument("checkpoint name '" + checkPointName + "' has no '_' and number");
-    size_t end = checkPointName.find('_', start + 1);
-    return ParseInt32(std::string_view(checkPointName).substr(start + 1, end - start - 1));
-}
-
-// Minutes, seconds and hundredths run together as one number: 00:41.27 gives 4127.
-int64_t TimeDigits(const std::string& time) {
-    std::string digits;
-    for (char c : time) {
-        if (c != ':' && c != '.') digits += c;
-    }
-    return ParseInt64(digits);
-}
-
-}  // namespace
-
 SaveScript& SaveScript::instance() {
     if (!m_instance || m_instance->isDestroyed()) {
         m_instance = engine::RefTo(engine::World::Current().FindObjectOfType<SaveScript>());
@@ -47,7 +25,7 @@ SaveScript& SaveScript::instance() {
 }
 
 bool SaveScript::SetCheckPoint(const std::string& checkPointName, const std::optional<std::string>& time) {
-    int32_t n = CheckPointNumber(checkPointName);
+    const int32_t n = CheckPointNumber(checkPointName);
     KeyValueStore& store = KeyValueStore::Current();
     if (!IsCheckPoint(n)) {
         store.SetString(FlagKey(n), "true");
@@ -57,24 +35,23 @@ bool SaveScript::SetCheckPoint(const std::string& checkPointName, const std::opt
         return true;
     }
     if (!time) return false;
-    try {
-        int64_t a = TimeDigits(*time);
-        int64_t b = TimeDigits(GetCheckPointTime(n));
-        Log::Info("[A]" + std::to_string(a));
-        Log::Info("[B]" + std::to_string(b));
-        if (a >= b) {
-            Log::Info("[チェックポイントタイム未更新]");
-            return false;
-        }
-        Log::Info("[チェックポイントタイム更新]");
-        store.SetString(TimeKey(n), *time);
-        return true;
-    } catch (const std::exception&) {
-        // Reached before without a time (or a time that is no number): whatever is given becomes the record.
+    auto a = SegmentTime::Parse(*time);
+    auto b = SegmentTime::Parse(GetCheckPointTime(n));
+    if (!a || !b) {
+        // Reached before without a time (or a time that is none): whatever is given becomes the record.
         Log::Info("[例外]:[チェックポイントタイム登録]");
         store.SetString(TimeKey(n), *time);
         return true;
     }
+    Log::Info("[A]" + std::to_string(a->Digits()));
+    Log::Info("[B]" + std::to_string(b->Digits()));
+    if (*a >= *b) {
+        Log::Info("[チェックポイントタイム未更新]");
+        return false;
+    }
+    Log::Info("[チェックポイントタイム更新]");
+    store.SetString(TimeKey(n), *time);
+    return true;
 }
 
 bool SaveScript::IsCheckPoint(int32_t index) {
@@ -83,6 +60,17 @@ bool SaveScript::IsCheckPoint(int32_t index) {
 
 std::string SaveScript::GetCheckPointTime(int32_t index) {
     return KeyValueStore::Current().GetString(TimeKey(index), DEFAULT_TIME);
+}
+
+std::optional<SegmentTime> SaveScript::GetTotalTime(int32_t last) {
+    SegmentTime total;
+    for (int32_t n = 1; n <= last; ++n) {
+        if (!IsCheckPoint(n)) return std::nullopt;
+        auto time = SegmentTime::Parse(GetCheckPointTime(n));
+        if (!time) return std::nullopt;
+        total += *time;
+    }
+    return total;
 }
 
 void SaveScript::SetCurrentCheckPoint(int32_t index) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/SegmentTime.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -25,6 +26,9 @@ class SaveScript : public engine::Component {
                        const std::optional<std::string>& time = std::nullopt);
     bool IsCheckPoint(int32_t index);
     std::string GetCheckPointTime(int32_t index);
+    // The sum of the best times of checkpoints 1 to `last`; empty unless every one of them is reached and
+    // has a readable time.
+    std::optional<SegmentTime> GetTotalTime(int32_t last);
     void SetCurrentCheckPoint(int32_t index);
     int32_t GetCurrentCheckPoint();
     // Erases every key of the key-value store, not only the records'.

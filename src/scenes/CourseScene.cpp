@@ -27,11 +27,15 @@ constexpr float kObstacleRadius = 0.4f;
 const glm::vec4 kObstacleColor{0.85f, 0.35f, 0.15f, 1.0f};
 const glm::vec4 kTimeColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kBestColor{1.0f, 0.85f, 0.3f, 1.0f};
+const glm::vec4 kStopwatchBar{0.0f, 0.0f, 0.0f, 0.35f};
+// The stopwatch sits at the foot of the screen: the checkpoint banners come down from the top to world
+// heights 0.8 and 0.5 and would hide it there.
+constexpr float kStopwatchY = -352.0f;
 
-// Minutes, seconds and hundredths labels with their separators, centred on x at design height y.
+// Minutes, seconds and hundredths labels with their separators, centred on x, their caption above.
 void AddTimeLabels(World& world, GameObject& canvas, const std::string& stem, const std::string& caption,
                    float x, glm::vec4 color) {
-    constexpr float y = 350.0f;
+    constexpr float y = kStopwatchY;
     constexpr float size = 30.0f;
     scenekit::AddLabel(world, canvas, stem + "Caption", caption, {x, y + 32.0f}, 18.0f, color);
     scenekit::AddLabel(world, canvas, stem + "Min", "00", {x - 60.0f, y}, size, color);
@@ -43,16 +47,23 @@ void AddTimeLabels(World& world, GameObject& canvas, const std::string& stem, co
 
 void AddScreen(World& world, GameObject& gameSystem) {
     GameObject& canvas = engine::Canvas::Create(world);
+    // A dark bar keeps the digits readable over a bright floor.
+    scenekit::AddPanel(world, canvas, "StopwatchBar", {0.0f, kStopwatchY + 12.0f}, {480.0f, 84.0f},
+                       kStopwatchBar);
     AddTimeLabels(world, canvas, "CountLabel", "TIME", -140.0f, kTimeColor);
     AddTimeLabels(world, canvas, "BestCountLabel", "BEST", 140.0f, kBestColor);
     // The banners wait above the top edge; their tweens bring them down to world heights 0.8 and 0.5.
     scenekit::AddLabel(world, canvas, "Display", "", {0.0f, 520.0f}, 40.0f);
     scenekit::AddLabel(world, canvas, "Display2", "", {0.0f, 560.0f}, 32.0f, kBestColor);
     scenekit::AddLabel(world, canvas, "startCntLabel", "", {0.0f, 60.0f}, 96.0f);
-    scenekit::AddLabel(world, canvas, "progressLabel", "", {0.0f, -300.0f}, 28.0f);
+    scenekit::AddLabel(world, canvas, "progressLabel", "", {0.0f, -240.0f}, 28.0f);
 
     // Out of view until the goal: the display drops in from above to y 30, the buttons rise to y 0.
-    scenekit::AddLabel(world, canvas, "GoalDisplay", "GOAL!", {0.0f, 900.0f}, 72.0f, kBestColor);
+    GameObject& goal =
+        scenekit::AddLabel(world, canvas, "GoalDisplay", "GOAL!", {0.0f, 900.0f}, 72.0f, kBestColor);
+    // The run's total and its mark ride with the display, between it and the buttons.
+    scenekit::AddLabel(world, goal, "GoalTotal", "", {0.0f, -60.0f}, 30.0f, kTimeColor);
+    scenekit::AddLabel(world, goal, "GoalNewBest", "", {0.0f, -92.0f}, 24.0f, kBestColor);
     GameObject& buttons = world.CreateObject("GoalButtonPanel", &canvas);
     buttons.transform().setLocalPosition({0.0f, -900.0f, 0.0f});
     scenekit::AddButton(world, buttons, "TitleButton", "TITLE", {0.0f, -120.0f}, {220.0f, 64.0f}, gameSystem,
@@ -65,7 +76,7 @@ void AddScreen(World& world, GameObject& gameSystem) {
 GameObject& AddObstacleTemplate(World& world) {
     GameObject& ball = world.CreateObject("OtherBall");
     ball.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(kObstacleRadius));
-    ball.AddComponent<engine::MeshRenderer>(kObstacleColor);
+    ball.AddComponent<engine::MeshRenderer>(kObstacleColor, engine::SurfacePattern::Ball);
     ball.AddComponent<engine::SphereCollider>().setRadius(kObstacleRadius);
     ball.AddComponent<engine::RigidBody>();
     ball.AddComponent<OtherBall>();
@@ -79,6 +90,7 @@ void AddCamera(World& world) {
     camera.transform().setLocalPosition({0.0f, 4.0f, 7.5f});
     camera.transform().setLocalEulerAngles({22.0f, 180.0f, 0.0f});
     camera.AddComponent<engine::Camera>();
+    scenekit::AddAtmosphere(camera);
     camera.AddComponent<CameraFollow>();
 }
 

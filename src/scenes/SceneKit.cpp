@@ -8,6 +8,8 @@
 #include "input/FlickDetector.h"
 #include "input/TouchDetector.h"
 #include "input/TouchManager.h"
+#include "platform/render/Atmosphere.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -109,7 +111,7 @@ GameObject& AddBox(World& world, GameObject& parent, const std::string& name, co
                    glm::vec4 color) {
     auto& object = world.CreateObject(name, &parent);
     object.AddComponent<engine::MeshFilter>(TopAnchoredBox(size));
-    object.AddComponent<engine::MeshRenderer>(color);
+    object.AddComponent<engine::MeshRenderer>(color, engine::SurfacePattern::Grid);
     return object;
 }
 
@@ -142,8 +144,16 @@ GameObject& AddBallModel(World& world, GameObject& parent) {
     auto& ball = world.CreateObject("Ball", &parent);
     ball.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
     ball.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f));
-    ball.AddComponent<engine::MeshRenderer>(kBallColor);
+    ball.AddComponent<engine::MeshRenderer>(kBallColor, engine::SurfacePattern::Ball);
+    ball.AddComponent<engine::BlobShadow>();
     return ball;
+}
+
+void AddAtmosphere(GameObject& camera) {
+    // The far end of the course is some 150 m off: it fades out just before the far plane would cut it.
+    auto& air = camera.AddComponent<engine::Atmosphere>();
+    air.fogStart = 45.0f;
+    air.fogEnd = 220.0f;
 }
 
 GameObject& AddSunlight(World& world) {

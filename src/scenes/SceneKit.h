@@ -41,6 +41,9 @@ void BuildCourseModel(engine::World& world, engine::GameObject& root, const Cour
 // The player's ball object "Ball" (a sphere of radius 0.5) standing on the start pad.
 engine::GameObject& AddBallModel(engine::World& world, engine::GameObject& parent);
 
+// The course's sky and distance fog on a camera's object.
+void AddAtmosphere(engine::GameObject& camera);
+
 // A directional light from above and behind.
 engine::GameObject& AddSunlight(engine::World& world);
 

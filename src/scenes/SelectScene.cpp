@@ -81,6 +81,7 @@ void BuildSelectScene(World& world) {
     camera.transform().setLocalPosition({0.0f, 4.5f, 7.5f});
     camera.transform().setLocalEulerAngles({25.0f, 180.0f, 0.0f});
     camera.AddComponent<engine::Camera>().backgroundColor = kSky;
+    scenekit::AddAtmosphere(camera);
     camera.AddComponent<CameraFollowSelect>();
     camera.AddComponent<AspectCamera>();
 

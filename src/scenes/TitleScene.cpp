@@ -5,6 +5,7 @@
 #include "online/GooglePlayGameService.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
@@ -24,7 +25,6 @@ namespace {
 
 const glm::vec4 kSky{0.10f, 0.16f, 0.30f, 1.0f};
 const glm::vec4 kBallColor{0.20f, 0.55f, 0.95f, 1.0f};
-const glm::vec4 kSpotColor{0.98f, 0.98f, 0.98f, 1.0f};
 const glm::vec4 kServicesColor{0.55f, 0.85f, 0.55f, 1.0f};
 constexpr glm::vec2 kButtonSize{260.0f, 56.0f};
 constexpr glm::vec2 kServicesButtonSize{200.0f, 50.0f};
@@ -36,6 +36,10 @@ GameObject& AddCamera(World& world) {
     object.transform().setLocalPosition({0.0f, -0.88f, -3.5f});
     auto& camera = object.AddComponent<engine::Camera>();
     camera.backgroundColor = kSky;
+    // A night sky, lighter towards a horizon a little below the ball.
+    auto& air = object.AddComponent<engine::Atmosphere>();
+    air.zenithColor = {0.04f, 0.07f, 0.16f};
+    air.horizonColor = {0.22f, 0.34f, 0.56f};
     object.AddComponent<AspectCamera>();
     return object;
 }
@@ -47,19 +51,11 @@ void AddLight(World& world) {
     light.AddComponent<engine::Light>();
 }
 
-// It floats where it is and only spins; white spots on its surface show the spin.
+// It floats where it is and only spins; the bands on its surface show the spin.
 GameObject& AddBall(World& world) {
     auto& ball = world.CreateObject("Ball");
     ball.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f));
-    ball.AddComponent<engine::MeshRenderer>(kBallColor);
-    const glm::vec3 spots[] = {{0.42f, 0, 0},  {-0.42f, 0, 0}, {0, 0.42f, 0},
-                               {0, -0.42f, 0}, {0, 0, 0.42f},  {0, 0, -0.42f}};
-    for (const glm::vec3& place : spots) {
-        auto& spot = world.CreateObject("Spot", &ball);
-        spot.transform().setLocalPosition(place);
-        spot.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.13f));
-        spot.AddComponent<engine::MeshRenderer>(kSpotColor);
-    }
+    ball.AddComponent<engine::MeshRenderer>(kBallColor, engine::SurfacePattern::Ball);
     ball.AddComponent<engine::SphereCollider>();
     ball.AddComponent<engine::RigidBody>().setUseGravity(false);
     ball.AddComponent<TitleTouchListener>();

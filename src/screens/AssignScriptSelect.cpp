@@ -1,8 +1,8 @@
 #include "screens/AssignScriptSelect.h"
 
+#include "common/Lookup.h"
 #include "platform/core/Log.h"
 #include "screens/ModelPreparation.h"
-#include "screens/Required.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -16,9 +16,9 @@ void AssignScriptSelect::OnStart() {
 }
 
 engine::Routine AssignScriptSelect::assing(engine::Ref<GameObject> gameobj) {
-    const auto lists = ModelObjects(screens::Required(gameobj, "AssignScriptSelect.gameObject1"));
+    const auto lists = ModelObjects(lookup::Required(gameobj, "AssignScriptSelect.gameObject1"));
     for (const auto& ref : lists) {
-        GameObject& o = screens::Required(ref, "an object of the course model");
+        GameObject& o = lookup::Required(ref, "an object of the course model");
         Log::Info(":" + o.name());
         if (PrepareModelObject(o)) {
             target = ref;

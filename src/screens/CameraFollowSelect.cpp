@@ -1,6 +1,6 @@
 #include "screens/CameraFollowSelect.h"
 
-#include "course/Follow.h"
+#include "common/Follow.h"
 #include "screens/SelectBall.h"
 
 void CameraFollowSelect::OnStart() {

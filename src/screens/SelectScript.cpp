@@ -5,23 +5,24 @@
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
+#include "common/FailureLog.h"
+#include "common/Lookup.h"
+#include "common/SceneTransition.h"
+#include "common/TimeLabels.h"
 #include "course/CheckPoint.h"
-#include "course/CourseLabels.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "progress/SaveScript.h"
 #include "screens/ModelPreparation.h"
-#include "screens/Required.h"
-#include "screens/SceneTransition.h"
 
 using engine::FormatNumber;
 using engine::GameObject;
 using engine::Log;
-using screens::FindRef;
-using screens::LabelOf;
-using screens::Required;
+using lookup::FindRef;
+using lookup::LabelOf;
+using lookup::Required;
 
 namespace {
 
@@ -32,11 +33,6 @@ constexpr float kBallHeight = 0.5f;
 
 std::string LoadingText(const std::string& done, const std::string& total) {
     return "LOADING…　" + done + "/" + total;
-}
-
-engine::Ref<engine::TextLabel> LabelRef(const engine::Ref<GameObject>& object) {
-    return object ? engine::RefTo(object->GetComponent<engine::TextLabel>())
-                  : engine::Ref<engine::TextLabel>();
 }
 
 }  // namespace
@@ -61,10 +57,10 @@ void SelectScript::OnStart() {
 void SelectScript::OnFrame() {
     engine::World& world = gameObject().world();
     // Held, not pressed, and whatever else is under way: every frame of a long press asks for the fade again.
-    if (!screens::BackKeyHeld(world)) return;
+    if (!transition::BackKeyHeld(world)) return;
     isBackKey = true;
     isStageSelect = true;
-    screens::FadeAndLoad(world, isStageSelect, screens::kBackKeyFade, "scene_title");
+    transition::FadeAndLoad(world, isStageSelect, transition::kBackKeyFade, "scene_title");
 }
 
 engine::Routine SelectScript::assing(engine::Ref<GameObject> gameobj) {
@@ -110,8 +106,9 @@ void SelectScript::PrevPressed() { Step(-1, "【戻る】:["); }
 void SelectScript::NextPressed() { Step(+1, "【次へ】:["); }
 
 void SelectScript::Step(int step, const char* logTag) {
-    // Nothing to show before the preparation has found the ball and the screen's objects.
-    if (!target || !mainButton) return;
+    // Nothing to show before the preparation has found the ball and the screen's objects; and once the
+    // screen is being left, the course starts where it was shown when Try was pressed.
+    if (!target || !mainButton || Busy()) return;
     Required(tryButton, "ButtonPanel").transform().setPosition(tryButtonPosBk);
     Required(tryButtonNot, "ButtonPanelNot").transform().setPosition(tryButtonPosNotBk);
 
@@ -139,11 +136,10 @@ void SelectScript::ShowTime(int32_t position) {
     try {
         // The stopwatch restarts at every checkpoint: the next checkpoint's time is that of the segment
         // ahead.
-        courselabels::ShowBestTime(SaveScript::instance().GetCheckPointTime(position + 1),
-                                   LabelRef(countLabelMin), LabelRef(countLabelSec),
-                                   LabelRef(countLabelMSec));
+        ShowTimeText(SaveScript::instance().GetCheckPointTime(position + 1), lookup::LabelRef(countLabelMin),
+                     lookup::LabelRef(countLabelSec), lookup::LabelRef(countLabelMSec));
     } catch (const std::exception&) {
-        courselabels::LogFailure("SelectScript.ShowTime");
+        LogFailure("SelectScript.ShowTime");
     }
 }
 
@@ -179,10 +175,10 @@ void SelectScript::BackPressed() {
 }
 
 engine::Routine SelectScript::LoadScene(std::string scene) {
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
-    auto async = screens::LoadHeld(gameObject().world(), scene);
-    while (!screens::ReportLoad(*async)) co_await engine::EndOfFrame{};
-    co_await engine::Seconds{screens::kLoadedWait};
+    AudioManager::Instance().StopBGM(transition::kMusicFade);
+    auto async = transition::LoadHeld(gameObject().world(), scene);
+    while (!transition::ReportLoad(*async)) co_await engine::EndOfFrame{};
+    co_await engine::Seconds{transition::kLoadedWait};
     // The back key came since: its fade leads to the title, whose load ends this one with the old scene.
     if (isBackKey) co_return;
     isStageSelect = false;
@@ -191,11 +187,11 @@ engine::Routine SelectScript::LoadScene(std::string scene) {
 
 void SelectScript::transitionScene(std::shared_ptr<engine::AsyncLoad> async) {
     isLeaving = true;
-    screens::FadeToBlack(gameObject().world(), screens::kPreparedFade,
-                         [async] { async->allowSceneActivation = true; });
+    transition::FadeToBlack(gameObject().world(), transition::kPreparedFade,
+                            [async] { async->allowSceneActivation = true; });
 }
 
 void SelectScript::transitionScene() {
     isStageSelect = true;
-    screens::FadeAndLoad(gameObject().world(), isStageSelect, screens::kBackButtonFade, "scene_title");
+    transition::FadeAndLoad(gameObject().world(), isStageSelect, transition::kBackButtonFade, "scene_title");
 }

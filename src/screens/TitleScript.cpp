@@ -3,15 +3,15 @@
 #include <glm/vec3.hpp>
 
 #include "audio/AudioManager.h"
+#include "common/Lookup.h"
+#include "common/SceneTransition.h"
 #include "course/CheckPoint.h"
 #include "platform/core/World.h"
 #include "platform/fade/ScreenFade.h"
 #include "platform/tween/Tweens.h"
-#include "screens/Required.h"
-#include "screens/SceneTransition.h"
 #include "screens/StoreLink.h"
 
-using screens::Required;
+using lookup::Required;
 
 namespace {
 
@@ -35,16 +35,16 @@ void TitleScript::OnStart() {
     rb = engine::RefTo(Required(ball, "TitleScript.ball").GetComponent<engine::RigidBody>());
     gpgs = engine::RefTo(GetComponent<GooglePlayGameService>());
     adMobManagerScript = engine::RefTo(
-        screens::FindRequired(gameObject().world(), "ManagerAdMob").GetComponent<AdMobManager>());
+        lookup::FindRequired(gameObject().world(), "ManagerAdMob").GetComponent<AdMobManager>());
 }
 
 void TitleScript::OnFrame() {
     ShowSignIn();
     engine::World& world = gameObject().world();
-    if (!screens::BackKeyHeld(world) || Busy()) return;
+    if (!transition::BackKeyHeld(world) || Busy()) return;
     isStageSelect = true;
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
-    screens::FadeToBlack(world, screens::kBackKeyFade, [this, &world] {
+    AudioManager::Instance().StopBGM(transition::kMusicFade);
+    transition::FadeToBlack(world, transition::kBackKeyFade, [this, &world] {
         isStageSelect = false;
         world.Quit();
     });
@@ -74,7 +74,7 @@ void TitleScript::OsusumeButton() {
     if (Busy()) return;
     isStageSelect = true;
     engine::World& world = gameObject().world();
-    screens::FadeToBlack(world, screens::kBackKeyFade, [this, &world] {
+    transition::FadeToBlack(world, transition::kBackKeyFade, [this, &world] {
         GotoNextOsusume();
         isStageSelect = false;
         // The title stays: the player comes back from the store to a screen that shows.
@@ -102,7 +102,7 @@ void TitleScript::ExitButton() {
     if (Busy()) return;
     isStageSelect = true;
     engine::World& world = gameObject().world();
-    screens::FadeToBlack(world, screens::kBackKeyFade, [this, &world] {
+    transition::FadeToBlack(world, transition::kBackKeyFade, [this, &world] {
         world.Quit();
         isStageSelect = false;
     });
@@ -117,21 +117,21 @@ void TitleScript::ShowSignIn() {
 
 engine::Routine TitleScript::LoadScene(std::string scene) {
     engine::World& world = gameObject().world();
-    AudioManager::Instance().StopBGM(screens::kMusicFade);
+    AudioManager::Instance().StopBGM(transition::kMusicFade);
     Required(adMobManagerScript, "TitleScript.adMobManagerScript").SetHide();
     engine::Tweens::MoveTo(Required(mainCamera, "TitleScript.mainCamera"), kCameraTarget,
                            engine::TweenSpec{.time = kCameraMoveTime});
     Required(rb, "TitleScript.rb").AddTorque(glm::vec3(0.0f, 1.0f, 0.0f) * ADD_POWER);
 
-    auto async = screens::LoadHeld(world, scene);
-    while (!screens::ReportLoad(*async)) co_await engine::EndOfFrame{};
-    co_await engine::Seconds{screens::kLoadedWait};
+    auto async = transition::LoadHeld(world, scene);
+    while (!transition::ReportLoad(*async)) co_await engine::EndOfFrame{};
+    co_await engine::Seconds{transition::kLoadedWait};
     isStageSelect = false;
     transitionScene(async);
 }
 
 void TitleScript::transitionScene(std::shared_ptr<engine::AsyncLoad> async) {
     isLeaving = true;
-    screens::FadeToBlack(gameObject().world(), screens::kPreparedFade,
-                         [async] { async->allowSceneActivation = true; });
+    transition::FadeToBlack(gameObject().world(), transition::kPreparedFade,
+                            [async] { async->allowSceneActivation = true; });
 }

@@ -3,8 +3,8 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "common/Lookup.h"
 #include "platform/core/Log.h"
-#include "screens/Required.h"
 #include "screens/TouchHandlers.h"
 #include "screens/TouchLog.h"
 
@@ -25,7 +25,7 @@ void TitleTouchListener::OnEnable() { touchhandlers::Connect(this); }
 
 void TitleTouchListener::OnStart() {
     rb = engine::RefTo(GetComponent<engine::RigidBody>());
-    screens::Required(rb, "TitleTouchListener.rb").AddTorque(glm::vec3(0.0f, 1.0f, 0.0f) * ADD_POWER_FIRST);
+    lookup::Required(rb, "TitleTouchListener.rb").AddTorque(glm::vec3(0.0f, 1.0f, 0.0f) * ADD_POWER_FIRST);
 }
 
 void TitleTouchListener::OnDisable() { touchhandlers::Disconnect(this); }
@@ -48,6 +48,6 @@ void TitleTouchListener::OnFlickStart(engine::GameObject&, const FlickEventArgs&
 
 void TitleTouchListener::OnFlickComplete(engine::GameObject&, const FlickEventArgs& e) {
     glm::vec3 axis = SpinAxis(ToString(e.Direction()));
-    if (axis != glm::vec3(0.0f)) screens::Required(rb, "TitleTouchListener.rb").AddTorque(axis * ADD_POWER);
+    if (axis != glm::vec3(0.0f)) lookup::Required(rb, "TitleTouchListener.rb").AddTorque(axis * ADD_POWER);
     engine::Log::Info("★★★" + touchlog::Flick("OnFlickComplete", e));
 }

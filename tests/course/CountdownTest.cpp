@@ -145,16 +145,20 @@ TEST_F(CountdownTest, StaysPausedUntilReStart) {
     EXPECT_EQ(countdown->GetMinSecMSec(), "00:00.00");
 }
 
-TEST_F(CountdownTest, StopThenResetShowsZeroAndStaysThere) {
+// The goal stops the stopwatch; a bounce on the goal's pad or a fall after it must not wipe the final time.
+TEST_F(CountdownTest, StopHoldsTheShownTimeThroughResetsUntilReStart) {
     Build();
     countdown->ReStart();
     t.Frames(1, 12.34);
     countdown->Stop();
     countdown->Reset();
     t.Frames(60);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"00", "12", "34"}));
+    EXPECT_EQ(countdown->GetMinSecMSec(), "00:12.34");
+    EXPECT_EQ(countdown->GetMinSecMSecLong(), 12340);
+    countdown->ReStart();
+    countdown->Reset();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"00", "00", "00"}));
-    EXPECT_EQ(countdown->GetMinSecMSec(), "00:00.00");
-    EXPECT_EQ(countdown->GetMinSecMSecLong(), 0);
 }
 
 TEST_F(CountdownTest, ResetKeepsARunningStopwatchRunningFromZero) {

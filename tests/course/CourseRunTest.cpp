@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CourseWorld.h"
+#include "TotalCases.h"
 #include "course/TouchListener.h"
 #include "platform/physics/Physics.h"
 
@@ -195,7 +196,7 @@ TEST_F(CourseRunTest, AGoalWithCheckPointsOneToTwentyFiveOnRecordCounts) {
 TEST_F(CourseRunTest, AGoalWithCheckPointSevenMissingReturnsTheBallAboveCheckPointSix) {
     Start();
     RecordAllBut(7);
-    Record(3, "00:03.33");
+    c.store->SetString("CheckPointTime_7", "00:07.77");
     Open();
     CheckPoint::PATH_CHECK_POINT_ID = 2;
     c.TakeLog();
@@ -211,8 +212,8 @@ TEST_F(CourseRunTest, AGoalWithCheckPointSevenMissingReturnsTheBallAboveCheckPoi
     EXPECT_EQ(c.TakeSounds(), std::vector<std::string>{"return"});
     EXPECT_EQ(CheckPoint::PATH_CHECK_POINT_ID, 6);
     EXPECT_TRUE(listener->isGoalFirst);
-    // The labels show the segment after the checkpoint the run was at.
-    EXPECT_EQ(c.Texts(kBestLabels), (std::vector<std::string>{"00", "03", "33"}));
+    // The labels show the segment ahead of checkpoint 6, whose time is there although its flag is not.
+    EXPECT_EQ(c.Texts(kBestLabels), (std::vector<std::string>{"00", "07", "77"}));
     c.Seconds(3.0);
     EXPECT_EQ(display.transform().localPosition(), shown);
 }
@@ -226,22 +227,59 @@ TEST_F(CourseRunTest, AGoalWithNothingOnRecordSendsTheBallBackToItsRespawnPoint)
     EXPECT_TRUE(listener->isGoalFirst);
 }
 
-// Sums of 61 minutes, 130 seconds and 345 hundredths make 1:03:13.45, which the leaderboard gets without the
-// hour.
-TEST_F(CourseRunTest, TheTotalTimeDropsWholeHours) {
+TEST_F(CourseRunTest, TheTotalIsPostedInFullOnlyWhenEverySegmentHasATime) {
     Start();
-    const std::vector<std::string> times = {"30:50.99", "31:50.99", "00:30.99", "00:00.48"};
-    for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
-        if (n <= 4) {
-            Record(n, times[n - 1]);
-        } else if (n == 9) {
-            // Reached without a time: it adds nothing.
-            SaveScript::instance().SetCheckPoint("CheckPoint_9");
-        } else {
-            Record(n, "00:00.00");
-        }
+    for (const TotalCase& total : TotalCases()) {
+        c.store->DeleteAll();
+        StoreTotalCase(*c.store, total);
+        c.TakeLog();
+        listener->SendLeaderboardTotalTime();
+        const std::string sent =
+            total.milliseconds < 0 ? "【No Send】" : "【" + std::to_string(total.milliseconds) + "】";
+        EXPECT_EQ(c.TakeLog().back(), "SendLeaderboardTotalTime SendTime:" + sent) << total.name;
     }
-    c.TakeLog();
-    listener->SendLeaderboardTotalTime();
-    EXPECT_EQ(c.TakeLog().back(), "SendLeaderboardTotalTime SendTime:【193450】");
+}
+
+// The ball comes rolling and spinning onto the goal; whatever the goal decides, it stops there.
+TEST_F(CourseRunTest, TheGoalAndEveryReturnStopTheBall) {
+    struct Case {
+        const char* name;
+        int missing;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"the goal counts", 0, "【Goal】C"},
+        {"back to checkpoint 6", 7, "[GOAL:RETURN]:CheckPoint_6"},
+        {"back to the respawn point", 1, "【Goal】B1"},
+    };
+    for (const auto& stop : cases) {
+        c.store->DeleteAll();
+        CourseWorld::ResetRunState();
+        Start();
+        RecordAllBut(stop.missing);
+        Open();
+        c.TakeLog();
+        RigidBody& body = *ball->GetComponent<RigidBody>();
+        ball->transform().setPosition(PadPosition(CheckPoint::NUMBER) + glm::vec3(0, 0.55f, 0));
+        body.setVelocity({0.5f, 0, 0});
+        body.setAngularVelocity({0, 0, -20});
+        for (int i = 0; i < 20 && !c.Logged("【Goal】"); ++i) c.Steps(1);
+        ASSERT_TRUE(c.Logged(stop.logged)) << stop.name;
+        EXPECT_EQ(body.velocity(), glm::vec3(0)) << stop.name;
+        EXPECT_EQ(body.angularVelocity(), glm::vec3(0)) << stop.name;
+    }
+}
+
+TEST_F(CourseRunTest, AfterAGoalThatCountsTheBallStaysOnTheGoal) {
+    Start();
+    RecordAllBut(0);
+    Open();
+    ball->GetComponent<RigidBody>()->setAngularVelocity({0, 0, -20});
+    coursekit::DropOn(c, CheckPoint::NUMBER);
+    ASSERT_TRUE(c.Logged("【Goal】C"));
+    c.Seconds(5.0);
+    const glm::vec3 goal = PadPosition(CheckPoint::NUMBER);
+    EXPECT_NEAR(Position().x, goal.x, 0.05f);
+    EXPECT_NEAR(Position().z, goal.z, 0.05f);
+    EXPECT_NEAR(Position().y, goal.y + 0.5f, 0.05f);
 }

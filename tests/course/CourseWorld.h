@@ -141,7 +141,9 @@ inline engine::GameObject& AddCourseScreen(engine::World& w) {
     }
     scenekit::AddLabel(w, canvas, "Display", "", {0, 520}, 20);
     scenekit::AddLabel(w, canvas, "Display2", "", {0, 560}, 20);
-    scenekit::AddLabel(w, canvas, "GoalDisplay", "GOAL!", {0, 900}, 20);
+    auto& goal = scenekit::AddLabel(w, canvas, "GoalDisplay", "GOAL!", {0, 900}, 20);
+    scenekit::AddLabel(w, goal, "GoalTotal", "", {0, -60}, 20);
+    scenekit::AddLabel(w, goal, "GoalNewBest", "", {0, -92}, 20);
     w.CreateObject("GoalButtonPanel", &canvas).transform().setLocalPosition({0, -900, 0});
     scenekit::AddLabel(w, canvas, "startCntLabel", "", {0, 60}, 20);
     scenekit::AddLabel(w, canvas, "progressLabel", "", {0, -300}, 20);

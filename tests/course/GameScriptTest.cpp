@@ -97,11 +97,8 @@ TEST_F(GameScriptTest, PreparesOneObjectPerFrameAndTheBallLast) {
         scenekit::AddBallModel(w, root);
         Box(w, root, "B", 6);
     });
-    GameScript::isStartCountDownFinish = true;
     Watch(1);
     EXPECT_EQ(c.TakeLog(), (std::vector<std::string>{"START", ":A", "END"}));
-    // A later visit to the course keeps the last run's flag until the countdown begins.
-    EXPECT_TRUE(GameScript::isStartCountDownFinish);
     EXPECT_EQ(director->getTarget(), nullptr);
     Watch(2);
     GameObject& ball = c.Object("Ball");
@@ -118,7 +115,7 @@ TEST_F(GameScriptTest, PreparesOneObjectPerFrameAndTheBallLast) {
 
     std::vector<std::string> components;
     for (const auto& component : ball.components()) components.push_back(component->TypeName());
-    EXPECT_EQ(components, (std::vector<std::string>{"MeshFilter", "MeshRenderer", "SphereCollider",
+    EXPECT_EQ(components, (std::vector<std::string>{"MeshFilter", "MeshRenderer", "BlobShadow", "SphereCollider",
                                                     "TouchListener", "SaveScript", "RigidBody"}));
     EXPECT_EQ(ball.layer(), 8);
     for (const char* name : {"A", "A1", "B"}) {
@@ -142,6 +139,27 @@ TEST_F(GameScriptTest, AnEmptyRootCountsDownAtOnceAndOpensPlayFourSecondsLater) 
     EXPECT_EQ(seen.back().progress, "");
     // The stopwatch was started with the countdown and counts from the moment play opens.
     EXPECT_EQ(c.Shown("CountLabel"), (std::vector<std::string>{"00", "00", "33"}));
+}
+
+// The ball rests on checkpoint 1's pad from the first physics step: a contact that a run must not see before
+// its own GO.
+TEST_F(GameScriptTest, EveryVisitKeepsPlayClosedUntilItsOwnGo) {
+    for (int visit = 1; visit <= 2; ++visit) {
+        seen.clear();
+        Build([](World& w, GameObject& root) {
+            coursekit::AddCheckPoint(w, root, 1, {0, -0.5f, 0});
+            scenekit::AddBallModel(w, root);
+        });
+        EXPECT_FALSE(GameScript::isStartCountDownFinish) << visit;
+        c.TakeLog();
+        Watch(4 + 240);
+        const int64_t opened = FirstFrame([](const Seen& s) { return s.open; });
+        ASSERT_NE(opened, -1) << visit;
+        EXPECT_EQ(FirstFrame([](const Seen& s) { return s.count == "GO"; }) + 60, opened) << visit;
+        for (const auto& line : c.TakeLog())
+            EXPECT_EQ(line.find("通過チェックポイントID"), std::string::npos) << visit << ": " << line;
+        EXPECT_EQ(CheckPoint::PATH_CHECK_POINT_ID, 0) << visit;
+    }
 }
 
 TEST_F(GameScriptTest, ATreeWithoutABallGetsCollidersAndStillCountsDown) {

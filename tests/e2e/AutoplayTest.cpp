@@ -6,7 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include "common/SegmentTime.h"
 
 namespace fs = std::filesystem;
 
@@ -56,10 +59,10 @@ class Autoplay : public ::testing::Test {
         }
         return nullptr;
     }
-    static long Hundredths(const std::string& time) {
-        int m = 0, s = 0, h = 0;
-        if (std::sscanf(time.c_str(), "%d:%d.%d", &m, &s, &h) != 3) return -1;
-        return (m * 60L + s) * 100 + h;
+    static SegmentTime Time(const std::string& text) {
+        auto time = SegmentTime::Parse(text);
+        if (!time) throw std::runtime_error("no time: '" + text + "'");
+        return *time;
     }
 
     fs::path dir;
@@ -80,25 +83,21 @@ TEST_F(Autoplay, FreshRunFromTheTitleRecordsEveryCheckpointAndTheTotal) {
     EXPECT_EQ(snapshot["audio"]["bgm"]["clip"], "bgm");
     EXPECT_EQ(snapshot["audio"]["bgm"]["playing"], true);
     EXPECT_FALSE(snapshot["audio"]["se"].empty());
-    long sum = 0;
+    SegmentTime sum;
     for (int n = 1; n <= 26; ++n) {
         const auto& store = snapshot["store"];
         ASSERT_EQ(store.value("CheckPoint_" + std::to_string(n), ""), "true") << n;
         std::string time = store.value("CheckPointTime_" + std::to_string(n), "");
-        ASSERT_GE(Hundredths(time), 0) << n << " " << time;
-        sum += Hundredths(time);
+        ASSERT_TRUE(SegmentTime::Parse(time)) << n << " " << time;
+        sum += Time(time);
         const auto* row = Object(snapshot, "DisplayData" + std::to_string(n));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ((*row)["text"], time);
     }
     const auto* total = Object(snapshot, "DisplayTotal");
     ASSERT_NE(total, nullptr);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "TOTAL %02ld:%02ld.%02ld", sum / 6000 % 60, sum / 100 % 60,
-                  sum % 100);
-    EXPECT_EQ((*total)["text"], expected);
-    long milliseconds = (sum / 6000 % 60 * 60 + sum / 100 % 60) * 1000 + sum % 100 * 10;
-    EXPECT_EQ(snapshot["services"]["scores"]["leaderboard_total_time"], milliseconds);
+    EXPECT_EQ((*total)["text"], "TOTAL " + sum.ToString());
+    EXPECT_EQ(snapshot["services"]["scores"]["leaderboard_total_time"], sum.Milliseconds());
 }
 
 TEST_F(Autoplay, SecondRunKeepsEveryRecordOrBetters) {
@@ -110,7 +109,7 @@ TEST_F(Autoplay, SecondRunKeepsEveryRecordOrBetters) {
     for (int n = 1; n <= 26; ++n) {
         std::string key = "CheckPointTime_" + std::to_string(n);
         EXPECT_EQ(after.value("CheckPoint_" + std::to_string(n), ""), "true") << n;
-        EXPECT_LE(Hundredths(after.value(key, "")), Hundredths(before.value(key, ""))) << n;
+        EXPECT_LE(Time(after.value(key, "")), Time(before.value(key, ""))) << n;
     }
     size_t kept = 0, bettered = 0;
     for (size_t at = 0; (at = log.find("[チェックポイントタイム未更新]", at)) != std::string::npos; ++at)

@@ -50,8 +50,8 @@ void ExpectNear(glm::vec2 actual, glm::vec2 expected) {
 
 }  // namespace
 
-TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenHeightInDrawingOrder) {
-    Screen(1080, 1920);
+TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenInDrawingOrder) {
+    Screen(1296, 1920);
     GameObject& canvas = Canvas::Create(t.world);
     GameObject& panel = Element("Panel", canvas, {0, 100});
     panel.AddComponent<Panel>(glm::vec2(200, 100), glm::vec4(0, 0, 1, 0.5f));
@@ -65,15 +65,19 @@ TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenHeightInDrawingOrder) {
 
     ASSERT_EQ(shapes.size(), 4u);
     const float s = 2.4f;
-    ExpectNear(RectAt(shapes, 0).min, {540 - 100 * s, 960 + 50 * s});
-    ExpectNear(RectAt(shapes, 0).max, {540 + 100 * s, 960 + 150 * s});
+    ExpectNear(RectAt(shapes, 0).min, {648 - 100 * s, 960 + 50 * s});
+    ExpectNear(RectAt(shapes, 0).max, {648 + 100 * s, 960 + 150 * s});
     EXPECT_EQ(RectAt(shapes, 0).color, glm::vec4(0, 0, 1, 0.5f));
     const UiText& time = TextAt(shapes, 1);
     EXPECT_EQ(time.text, "01:23.46");
-    ExpectNear(time.anchor, {540 + 10 * s, 960 + 120 * s});
+    ExpectNear(time.anchor, {648 + 10 * s, 960 + 120 * s});
     EXPECT_NEAR(time.size, 30 * s, 1e-3f);
     EXPECT_EQ(time.align, TextAlign::Left);
-    ExpectNear(RectAt(shapes, 2).min, {540 - 100 * s, 960 - 230 * s});
+    ExpectNear(RectAt(shapes, 2).min, {648 - 100 * s, 960 - 230 * s});
+    // The canvas shows only within the design rectangle; the screen's spare width stays bare.
+    ASSERT_TRUE(RectAt(shapes, 0).clip);
+    ExpectNear(RectAt(shapes, 0).clip->min, {72, 0});
+    ExpectNear(RectAt(shapes, 0).clip->max, {1224, 1920});
     EXPECT_EQ(TextAt(shapes, 3).text, "スタート");
 }
 

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
-#include <thread>
 
 #include "TestWorld.h"
+#include "WindowedRun.h"
 #include "platform/app/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,14 +18,13 @@
 #include "platform/ui/TextLabel.h"
 
 using namespace engine;
+using namespace windowed;
 namespace fs = std::filesystem;
 
 namespace {
 
 // Set in the copy of this test that runs under Xvfb: where to write the screenshot.
 constexpr const char* kScreenshotVariable = "FLICKBALL_RENDER_TEST_SCREENSHOT";
-// llvmpipe has been seen to stall for a minute and then ignore SIGTERM.
-constexpr auto kHardTimeout = std::chrono::seconds(120);
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
 
@@ -86,71 +79,6 @@ void BuildScene(World& world) {
 
 void SetUpRenderGame(AppContext& context) { context.world.scenes().Register("scene_render", BuildScene); }
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<glm::u8vec3> pixels;
-    // Rows from the top, as in the file.
-    glm::u8vec3 At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-Image LoadPng(const fs::path& path) {
-    Image image;
-    int channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(
-        stbi_load(path.c_str(), &image.width, &image.height, &channels, 3), stbi_image_free);
-    if (!data) return image;
-    for (int i = 0; i < image.width * image.height; ++i) {
-        const unsigned char* p = data.get() + 3 * i;
-        image.pixels.emplace_back(p[0], p[1], p[2]);
-    }
-    return image;
-}
-
-struct Outcome {
-    bool timedOut = false;
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs a command in a process group of its own, output to a file; past the timeout the whole group (Xvfb
-// included) gets SIGKILL.
-Outcome RunWithHardTimeout(const std::vector<std::string>& command, const fs::path& outputFile) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        FILE* out = std::fopen(outputFile.c_str(), "w");
-        if (out) {
-            dup2(fileno(out), STDOUT_FILENO);
-            dup2(fileno(out), STDERR_FILENO);
-        }
-        std::vector<char*> argv;
-        for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        std::perror("cannot start xvfb-run");
-        _exit(127);
-    }
-    Outcome outcome;
-    auto deadline = std::chrono::steady_clock::now() + kHardTimeout;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            outcome.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    outcome.output = text.str();
-    return outcome;
-}
-
 // Where a design point of the canvas lands in the screenshot (rows from the top).
 glm::vec2 CanvasToImage(glm::vec2 design) {
     float scale = static_cast<float>(kHeight) / 800.0f;
@@ -178,14 +106,6 @@ bool IsBackground(glm::u8vec3 p) {
 // Bright, nearly grey pixels: the white text.
 bool IsInk(glm::u8vec3 p) { return p.r > 160 && p.g > 160 && p.b > 160; }
 bool IsDark(glm::u8vec3 p) { return p.r < 90 && p.g < 90 && p.b < 90; }
-
-int CountIn(const Image& image, glm::ivec2 from, glm::ivec2 to, bool (*test)(glm::u8vec3)) {
-    int count = 0;
-    for (int y = std::max(from.y, 0); y < std::min(to.y, image.height); ++y) {
-        for (int x = std::max(from.x, 0); x < std::min(to.x, image.width); ++x) count += test(image.At(x, y));
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -217,12 +137,7 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
                                         "-screen 0 1024x1024x24",
                                         fs::read_symlink("/proc/self/exe").string(),
                                         filter};
-    Outcome outcome;
-    // Two xvfb-run at once can pick the same display; the loser says so and is tried again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        outcome = RunWithHardTimeout(command, dir / "output.txt");
-        if (outcome.output.find("Xvfb failed to start") == std::string::npos) break;
-    }
+    Outcome outcome = RunWithHardTimeout(command, dir / "output.txt");
     ASSERT_FALSE(outcome.timedOut) << outcome.output;
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScreensFixture.h"
+#include "TotalCases.h"
 #include "input/CustomInput.h"
 #include "input/CustomInputEventArgs.h"
 #include "platform/store/KeyValueStore.h"
@@ -17,46 +18,14 @@ void Store(engine::KeyValueStore& store, int checkpoint, const std::string& time
     if (!time.empty()) store.SetString("CheckPointTime_" + std::to_string(checkpoint), time);
 }
 
-// Checkpoints `first` to `last` with the time of each.
-void StoreRange(engine::KeyValueStore& store, int first, int last,
-                const std::function<std::string(int)>& time) {
-    for (int n = first; n <= last; ++n) Store(store, n, time(n));
+TEST_F(ScreensTest, TheTotalShowsOnlyWhenEverySegmentHasATime) {
+    for (const TotalCase& c : TotalCases()) {
+        store->DeleteAll();
+        StoreTotalCase(*store, c);
+        Enter("scene_ranking");
+        EXPECT_EQ(Text("DisplayTotal"), c.shown) << c.name;
+    }
 }
-
-struct Records {
-    const char* name;
-    std::function<void(engine::KeyValueStore&)> fill;
-    const char* total;
-};
-
-class RankingTotalTest : public ScreensTest, public ::testing::WithParamInterface<Records> {};
-
-TEST_P(RankingTotalTest, ShowsTheTotalOfTheBestSegmentsOnceEveryCheckpointIsReached) {
-    GetParam().fill(*store);
-    Enter("scene_ranking");
-    EXPECT_EQ(Text("DisplayTotal"), GetParam().total);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Stores, RankingTotalTest,
-    ::testing::Values(
-        Records{"Empty", [](auto&) {}, "TOTAL --:--.--"},
-        // 1300 hundredths carry 13 seconds; 273 seconds carry 4 minutes.
-        Records{"AllAtTenAndAHalfSeconds",
-                [](auto& s) { StoreRange(s, 1, 26, [](int) { return "00:10.50"; }); }, "TOTAL 04:33.00"},
-        Records{
-            "HoursAreDropped",
-            [](auto& s) { StoreRange(s, 1, 26, [](int n) { return n <= 25 ? "03:00.00" : "00:00.00"; }); },
-            "TOTAL 15:00.00"},
-        Records{"GoalMissing", [](auto& s) { StoreRange(s, 1, 25, [](int) { return "00:10.00"; }); },
-                "TOTAL --:--.--"},
-        Records{"OneReachedWithoutATime",
-                [](auto& s) { StoreRange(s, 1, 26, [](int n) { return n == 3 ? "" : "00:01.00"; }); },
-                "TOTAL 00:25.00"},
-        Records{"AnUnreadableTimeAddsNothing",
-                [](auto& s) { StoreRange(s, 1, 26, [](int n) { return n == 3 ? "00:1x.00" : "00:01.00"; }); },
-                "TOTAL 00:25.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreensTest, RowsShowTheNumberAndTheStoredTimeOrHyphens) {
     Store(*store, 1, "00:41.27");

@@ -155,14 +155,22 @@ TEST_F(SelectTest, PrevAndNextDoNothingBeforeThePreparationHasEnded) {
     EXPECT_FALSE(t.log->Contains("【戻る】:[CheckPoint_25]"));
 }
 
-TEST_F(SelectTest, PrevAndNextDuringATryChangeWhereTheRunStarts) {
-    Reached(1);
-    EnterSelectReady();
-    Click("TryButton");
-    Press("NextButton");
-    EXPECT_EQ(CheckPoint::START_CHECK_POINT_ID, 1);
-    FramesUntilScene("scene_01");
-    EXPECT_EQ(CheckPoint::START_CHECK_POINT_ID, 1);
+// Checkpoint 2 is not reached: a run must never start there, however late in the load Next comes.
+TEST_F(SelectTest, PrevAndNextDuringATryLeaveTheStartWhereTryFoundIt) {
+    for (int frames : {0, 30, 70}) {
+        t.log->entries.clear();
+        Reached(1);
+        EnterSelectReady();
+        Press("NextButton");
+        Click("TryButton");
+        Frames(frames);
+        for (const char* button : {"NextButton", "PrevButton", "PrevButton", "NextButton", "NextButton"})
+            Click(button);
+        EXPECT_EQ(CheckPoint::START_CHECK_POINT_ID, 1) << frames;
+        EXPECT_EQ(Text("CheckPointNm"), "CheckPoint 1") << frames;
+        FramesUntilScene("scene_01");
+        EXPECT_EQ(CheckPoint::START_CHECK_POINT_ID, 1) << frames;
+    }
 }
 
 TEST_F(SelectTest, TheCameraFollowsTheBallToItsPosition) {

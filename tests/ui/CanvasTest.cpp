@@ -18,11 +18,12 @@ struct FitCase {
 
 }  // namespace
 
-TEST(Canvas, FitsTheDesignHeightToTheScreenAndCentresIt) {
+TEST(Canvas, FitsTheDesignRectangleInsideTheScreenAndCentresIt) {
+    // Wider screens match the height, taller ones the width.
     const FitCase cases[] = {
         {480, 800, {0, 0}, {240, 400}},      {480, 800, {-240, 400}, {0, 800}},
         {960, 1600, {100, -50}, {680, 700}}, {1280, 800, {-240, -400}, {400, 0}},
-        {360, 800, {240, 0}, {420, 400}},
+        {360, 800, {240, 0}, {360, 400}},    {1080, 2400, {-240, 400}, {0, 2100}},
     };
     TestWorld t;
     for (const auto& c : cases) {

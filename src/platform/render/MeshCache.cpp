@@ -1,6 +1,8 @@
 #include "platform/render/MeshCache.h"
 
 #include <cstddef>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <vector>
 
 namespace engine {
@@ -14,18 +16,23 @@ struct Vertex {
 }  // namespace
 
 MeshCache::~MeshCache() {
-    for (auto& [mesh, buffers] : entries_) Free(buffers);
+    for (auto& [key, buffers] : entries_) Free(buffers);
 }
 
-const MeshCache::Buffers& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
-    auto it = entries_.find(mesh.get());
+const MeshCache::Buffers& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, int sphereSegments) {
+    auto key = std::make_pair(mesh.get(), sphereSegments);
+    auto it = entries_.find(key);
     // A new mesh may live where a freed one did: the weak pointer tells them apart.
     if (it != entries_.end() && it->second.mesh.lock() != mesh) {
         Free(it->second);
         entries_.erase(it);
         it = entries_.end();
     }
-    if (it == entries_.end()) it = entries_.emplace(mesh.get(), Upload(mesh)).first;
+    if (it == entries_.end()) {
+        std::shared_ptr<const Mesh> level;
+        if (sphereSegments > 0) level = Mesh::Sphere(mesh->size.x * 0.5f, sphereSegments);
+        it = entries_.emplace(key, Upload(mesh, std::move(level))).first;
+    }
     return it->second;
 }
 
@@ -40,15 +47,24 @@ void MeshCache::Prune() {
     }
 }
 
-MeshCache::Buffers MeshCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
-    std::vector<Vertex> vertices(mesh->positions.size());
+MeshCache::Buffers MeshCache::Upload(const std::shared_ptr<const Mesh>& mesh,
+                                     std::shared_ptr<const Mesh> level) {
+    const Mesh& drawn = level ? *level : *mesh;
+    std::vector<Vertex> vertices(drawn.positions.size());
+    glm::vec3 low(0.0f);
+    glm::vec3 high(0.0f);
     for (size_t i = 0; i < vertices.size(); ++i) {
-        vertices[i].position = mesh->positions[i];
-        vertices[i].normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+        vertices[i].position = drawn.positions[i];
+        vertices[i].normal = i < drawn.normals.size() ? drawn.normals[i] : glm::vec3(0, 1, 0);
+        low = i == 0 ? drawn.positions[i] : glm::min(low, drawn.positions[i]);
+        high = i == 0 ? drawn.positions[i] : glm::max(high, drawn.positions[i]);
     }
     Buffers b;
     b.mesh = mesh;
-    b.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    b.level = std::move(level);
+    b.indexCount = static_cast<GLsizei>(drawn.indices.size());
+    b.centre = (low + high) * 0.5f;
+    for (const glm::vec3& p : drawn.positions) b.radius = glm::max(b.radius, glm::distance(p, b.centre));
     glGenVertexArrays(1, &b.vertexArray);
     glBindVertexArray(b.vertexArray);
     glGenBuffers(1, &b.vertices);
@@ -57,8 +73,8 @@ MeshCache::Buffers MeshCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &b.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawn.indices.size() * sizeof(uint32_t)),
+                 drawn.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, position)));

@@ -1,22 +1,30 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {
 
-// Vertex buffers of the meshes being drawn, made on first use and freed once their mesh is gone.
+// Vertex buffers of the meshes being drawn, made on first use and freed once their mesh is gone. A sphere
+// can be asked for with another number of segments: that level is made from its radius and kept with it.
 class MeshCache {
   public:
     struct Buffers {
         std::weak_ptr<const Mesh> mesh;
+        // The level made for a sphere; empty for the mesh itself.
+        std::shared_ptr<const Mesh> level;
         GLuint vertexArray = 0;
         GLuint vertices = 0;
         GLuint indices = 0;
         GLsizei indexCount = 0;
+        // A sphere around every vertex, in the mesh's coordinates.
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
     };
 
     MeshCache() = default;
@@ -24,15 +32,16 @@ class MeshCache {
     MeshCache& operator=(const MeshCache&) = delete;
     ~MeshCache();
 
-    const Buffers& Get(const std::shared_ptr<const Mesh>& mesh);
+    // `sphereSegments` 0: the mesh as it is.
+    const Buffers& Get(const std::shared_ptr<const Mesh>& mesh, int sphereSegments = 0);
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
 
   private:
-    static Buffers Upload(const std::shared_ptr<const Mesh>& mesh);
+    static Buffers Upload(const std::shared_ptr<const Mesh>& mesh, std::shared_ptr<const Mesh> level);
     static void Free(Buffers& buffers);
 
-    std::unordered_map<const Mesh*, Buffers> entries_;
+    std::map<std::pair<const Mesh*, int>, Buffers> entries_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render/UiLayout.h"
 
+#include <algorithm>
+
 #include "platform/fade/ScreenFade.h"
 #include "platform/services/AdClient.h"
 #include "platform/services/GameServices.h"
@@ -19,6 +21,7 @@ const glm::vec4 kOverlayBoxColor{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kWhite{1.0f};
 constexpr float kAdTextSize = 16.0f;
 constexpr float kOverlayTextSize = 14.0f;
+constexpr float kServicesListHeight = 650.0f;
 
 // Places shapes given in design pixels (centre origin, y up) on the screen.
 class DesignPainter {
@@ -29,13 +32,16 @@ class DesignPainter {
     void Rect(glm::vec2 centre, glm::vec2 size, const glm::vec4& color) {
         glm::vec2 at = Canvas::DesignToScreen(world_, centre);
         glm::vec2 half = size * scale_ * 0.5f;
-        shapes_.push_back(UiRect{at - half, at + half, color});
+        shapes_.push_back(UiRect{at - half, at + half, color, clip_});
     }
     void Text(const std::string& text, glm::vec2 anchor, float size, const glm::vec4& color,
               TextAlign align = TextAlign::Center) {
         if (text.empty()) return;
-        shapes_.push_back(UiText{text, Canvas::DesignToScreen(world_, anchor), size * scale_, color, align});
+        shapes_.push_back(
+            UiText{text, Canvas::DesignToScreen(world_, anchor), size * scale_, color, align, clip_});
     }
+    // Shapes from now on show only within the canvas's safe area, or, with false, anywhere on the screen.
+    void ClipToSafeArea(bool clip) { clip_ = clip ? std::optional(Canvas::SafeArea(world_)) : std::nullopt; }
     // The whole screen, whatever its shape.
     void Cover(const glm::vec4& color) {
         glm::vec2 screen(static_cast<float>(world_.screenWidth), static_cast<float>(world_.screenHeight));
@@ -52,6 +58,7 @@ class DesignPainter {
     const World& world_;
     std::vector<UiShape>& shapes_;
     float scale_;
+    std::optional<ScreenArea> clip_;
 };
 
 // Panels, then buttons, then labels of each object, objects in drawing order.
@@ -106,10 +113,12 @@ void LayOutServicesScreen(World& world, DesignPainter& paint) {
     const ServicesScreen& screen = *services->screen();
     paint.Cover(kServicesColor);
     paint.Text(screen.title, {0.0f, 330.0f}, 32.0f, kWhite);
+    // Long lists close up and shrink so that their last line stays above the design rectangle's bottom.
+    const float pitch = std::min(28.0f, kServicesListHeight / static_cast<float>(screen.lines.size()));
     float y = 270.0f;
     for (const std::string& line : screen.lines) {
-        paint.Text(line, {-200.0f, y}, 20.0f, kWhite, TextAlign::Left);
-        y -= 28.0f;
+        paint.Text(line, {-200.0f, y}, pitch * (20.0f / 28.0f), kWhite, TextAlign::Left);
+        y -= pitch;
     }
 }
 
@@ -130,9 +139,15 @@ void LayOutDebugOverlay(World& world, DesignPainter& paint) {
 std::vector<UiShape> LayOutUi(World& world) {
     std::vector<UiShape> shapes;
     DesignPainter paint(world, shapes);
+    // What waits beyond the design rectangle to slide in stays hidden in the bars, as on a design-sized
+    // screen.
+    paint.ClipToSafeArea(true);
     LayOutElements(Canvas::DrawOrder(world), paint);
+    paint.ClipToSafeArea(false);
     LayOutFade(world, paint);
+    paint.ClipToSafeArea(true);
     LayOutDialog(world, paint);
+    paint.ClipToSafeArea(false);
     LayOutAds(world, paint);
     LayOutServicesScreen(world, paint);
     LayOutDebugOverlay(world, paint);

@@ -53,12 +53,18 @@ void UiRenderer::Render(World& world, int width, int height) {
     ImGui::NewFrame();
     ImDrawList& draw = *ImGui::GetForegroundDrawList();
     for (const UiShape& shape : shapes) {
+        const std::optional<ScreenArea>& clip = std::visit(
+            [](const auto& s) -> const auto& { return s.clip; }, shape);
+        if (clip)
+            draw.PushClipRect(ImVec2(clip->min.x, h - clip->max.y), ImVec2(clip->max.x, h - clip->min.y),
+                              true);
         if (const auto* rect = std::get_if<UiRect>(&shape)) {
             draw.AddRectFilled(ImVec2(rect->min.x, h - rect->max.y), ImVec2(rect->max.x, h - rect->min.y),
                                Color(rect->color));
         } else {
             Paint(draw, std::get<UiText>(shape), h);
         }
+        if (clip) draw.PopClipRect();
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -2,9 +2,11 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ struct UiRect {
     glm::vec2 min;
     glm::vec2 max;
     glm::vec4 color;
+    // Nothing of the shape shows outside this area, when it has one.
+    std::optional<ScreenArea> clip;
 };
 
 // Lines of text centred vertically on `anchor`; each line starts at, is centred on, or ends at anchor.x.
@@ -23,6 +27,7 @@ struct UiText {
     float size;
     glm::vec4 color;
     TextAlign align = TextAlign::Center;
+    std::optional<ScreenArea> clip;
 };
 
 using UiShape = std::variant<UiRect, UiText>;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/World.h"
@@ -22,7 +23,10 @@ GameObject& Canvas::Create(World& world, const std::string& name) {
     return object;
 }
 
-float Canvas::Scale(const World& world) { return static_cast<float>(world.screenHeight) / kDesignHeight; }
+float Canvas::Scale(const World& world) {
+    return std::min(static_cast<float>(world.screenWidth) / kDesignWidth,
+                    static_cast<float>(world.screenHeight) / kDesignHeight);
+}
 
 glm::vec2 Canvas::DesignToScreen(const World& world, glm::vec2 design) {
     glm::vec2 centre(static_cast<float>(world.screenWidth) * 0.5f,
@@ -34,6 +38,11 @@ glm::vec2 Canvas::ScreenToDesign(const World& world, glm::vec2 screen) {
     glm::vec2 centre(static_cast<float>(world.screenWidth) * 0.5f,
                      static_cast<float>(world.screenHeight) * 0.5f);
     return (screen - centre) / Scale(world);
+}
+
+ScreenArea Canvas::SafeArea(const World& world) {
+    glm::vec2 half = glm::vec2(kDesignWidth, kDesignHeight) * 0.5f;
+    return {DesignToScreen(world, -half), DesignToScreen(world, half)};
 }
 
 glm::vec2 Canvas::DesignPosition(const Transform& transform) {

@@ -12,11 +12,18 @@ class GameObject;
 class Transform;
 class World;
 
+// A rectangle of screen pixels, origin at the lower-left corner, y up.
+struct ScreenArea {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+};
+
 // The root of the 2D UI. Its children are placed in design pixels (480 × 800, origin at the centre, y up);
 // one world unit is 400 design pixels, so the design height spans world y −1 … 1.
 //
-// On screen the design rectangle is scaled to the screen's height and centred ("match height"): a wider
-// screen shows more on the sides, a narrower one cuts them off, and design pixels stay square.
+// On screen the design rectangle is scaled to fit the screen and centred, as the fixed-aspect camera
+// letterboxes the 3D view: that safe area holds the whole canvas on any screen, and design pixels stay
+// square.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
   public:
@@ -32,6 +39,8 @@ class Canvas : public Component {
     // Screen pixels have their origin at the lower-left corner with y up, as pointer input has them.
     static glm::vec2 DesignToScreen(const World& world, glm::vec2 design);
     static glm::vec2 ScreenToDesign(const World& world, glm::vec2 screen);
+    // The design rectangle on the screen; the canvas draws nothing outside it.
+    static ScreenArea SafeArea(const World& world);
 
     // Where an object sits on its canvas, in design pixels; an object under no canvas reads its world
     // position as design pixels.

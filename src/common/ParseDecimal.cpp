@@ -1,4 +1,4 @@
-#include "progress/ParseDecimal.h"
+#include "common/ParseDecimal.h"
 
 #include <charconv>
 #include <limits>

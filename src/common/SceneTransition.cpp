@@ -1,4 +1,4 @@
-#include "screens/SceneTransition.h"
+#include "common/SceneTransition.h"
 
 #include <glm/vec4.hpp>
 
@@ -7,7 +7,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/fade/ScreenFade.h"
 
-namespace screens {
+namespace transition {
 
 bool BackKeyHeld(engine::World& world) {
     return world.platform == engine::RuntimePlatform::Android && world.input().GetKey(engine::Key::Escape);
@@ -44,4 +44,4 @@ bool ReportLoad(const engine::AsyncLoad& load) {
     return true;
 }
 
-}  // namespace screens
+}  // namespace transition

@@ -9,7 +9,7 @@
 
 // The pieces of a change of screen that every screen uses: the back key, the fade to black and the
 // background load whose activation waits for the final fade.
-namespace screens {
+namespace transition {
 
 struct FadeTiming {
     float duration;
@@ -43,4 +43,4 @@ std::shared_ptr<engine::AsyncLoad> LoadHeld(engine::World& world, const std::str
 // there; returns whether it has.
 bool ReportLoad(const engine::AsyncLoad& load);
 
-}  // namespace screens
+}  // namespace transition

@@ -2,16 +2,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "common/Follow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
-// What the follow cameras share: one physics step towards the ball.
 namespace follow {
-
-// Moves `follower` smoothing × the physics step of the way to the target's position plus `offset`, at most
-// all of it; never rotates it.
-void Step(engine::Transform& follower, const engine::Transform& target, const glm::vec3& offset,
-          float smoothing);
 
 // The step of the course's followers: while `target` is empty it asks the GameScript on "GameSystem" for the
 // ball (empty until the course preparation has reached it) and does nothing more without one. Throws when the

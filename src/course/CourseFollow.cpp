@@ -1,20 +1,11 @@
-#include "course/Follow.h"
+#include "course/CourseFollow.h"
 
-#include <algorithm>
-#include <glm/common.hpp>
 #include <stdexcept>
 
 #include "course/GameScript.h"
 #include "platform/core/World.h"
 
 namespace follow {
-
-void Step(engine::Transform& follower, const engine::Transform& target, const glm::vec3& offset,
-          float smoothing) {
-    glm::vec3 destination = target.position() + offset;
-    float t = std::clamp(smoothing * engine::World::Current().deltaTime(), 0.0f, 1.0f);
-    follower.setPosition(glm::mix(follower.position(), destination, t));
-}
 
 void CourseStep(engine::Transform& follower, engine::Ref<engine::GameObject>& target, const glm::vec3& offset,
                 float smoothing) {
