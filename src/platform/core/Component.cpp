@@ -6,7 +6,7 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    : std::enable_shared_from_this<Component>(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 
