@@ -80,3 +80,28 @@ TEST_F(Install, DataFolderCanBeNamedAndAMissingOneIsReported) {
         << Read(dir / "run.out");
     EXPECT_EQ(Play("FLICKBALL_DATA=" + (dir / "elsewhere").string()), 0) << Read(dir / "run.out");
 }
+
+TEST_F(Install, DebianPackageHoldsTheInstalledFilesAndNamesItsLibraries) {
+    fs::path build = fs::path(FLICKBALL_BINARY).parent_path();
+    ASSERT_EQ(Shell("cpack --config " + (build / "CPackConfig.cmake").string() + " -B " +
+                    (dir / "package").string() + " > " + (dir / "cpack.out").string() + " 2>&1"),
+              0)
+        << Read(dir / "cpack.out");
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(dir / "package")) {
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    }
+    ASSERT_FALSE(deb.empty());
+    ASSERT_EQ(Shell("dpkg-deb -c " + deb.string() + " > " + (dir / "contents").string() + " && dpkg-deb -f " +
+                    deb.string() + " Depends Section > " + (dir / "fields").string()),
+              0);
+    std::string contents = Read(dir / "contents");
+    for (const char* file :
+         {"./usr/bin/flickball", "./usr/share/flickball/course/course_01.json",
+          "./usr/share/applications/flickball.desktop", "./usr/share/man/man6/flickball.6"}) {
+        EXPECT_NE(contents.find(file), std::string::npos) << file;
+    }
+    std::string fields = Read(dir / "fields");
+    EXPECT_NE(fields.find("libsdl2"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("Section: games"), std::string::npos) << fields;
+}
