@@ -4,7 +4,8 @@
 # clang-tidy runs on the game's and the engine's sources as the build compiled them (compile_commands.json). A
 # file that came out clean is remembered under BUILD_DIR/lint-cache by a hash of what it was checked with: the
 # file, the project headers it includes (from the compiler's dependency file), its target's compile flags, the
-# checks and the tool's version. Only changed files are checked again.
+# checks and the tool's version, with the checkout's own paths left out (LINT_CACHE=DIR shares one cache
+# between checkouts). Only changed files are checked again.
 set -euo pipefail
 build=$(realpath "$1")
 jobs=${2:-$(nproc)}
@@ -26,7 +27,7 @@ if ! sources | xargs -r -P "$jobs" -n 20 clang-format --dry-run --Werror; then
   exit 1
 fi
 
-cache="$build/lint-cache"
+cache=${LINT_CACHE:-$build/lint-cache}
 mkdir -p "$cache"
 export build cache root
 tool_key=$( (clang-tidy --version; cat .clang-tidy) | sha256sum | cut -c1-64)
@@ -40,7 +41,7 @@ tidy_one() {
     echo "$tool_key"
     cat "$file"
     if [ -n "$depfile" ]; then
-      cat "${depfile%%.dir/*}.dir/flags.make"
+      sed "s|$root|.|g; s|$build|build|g" "${depfile%%.dir/*}.dir/flags.make"
       tr ' \\' '\n\n' <"$depfile" | grep -E "^$root/(src|tests|bench)/.*\.h$" | sort -u | xargs -r cat
     fi
   } | sha256sum | cut -c1-64)
