@@ -1,5 +1,6 @@
 #include "common/CheckPointName.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -12,4 +13,9 @@ int32_t CheckPointNumber(std::string_view checkPointName) {
     size_t end = checkPointName.find('_', start + 1);
     return ParseInt32(
         checkPointName.substr(start + 1, end == std::string_view::npos ? end : end - start - 1));
+}
+
+std::string CheckPointCaption(std::string checkPointName) {
+    std::replace(checkPointName.begin(), checkPointName.end(), '_', ' ');
+    return checkPointName;
 }

@@ -10,7 +10,7 @@ namespace follow {
 void Step(engine::Transform& follower, const engine::Transform& target, const glm::vec3& offset,
           float smoothing) {
     glm::vec3 destination = target.position() + offset;
-    float t = std::clamp(smoothing * engine::World::Current().deltaTime(), 0.0f, 1.0f);
+    float t = std::clamp(smoothing * follower.gameObject().world().deltaTime(), 0.0f, 1.0f);
     follower.setPosition(glm::mix(follower.position(), destination, t));
 }
 

@@ -1,6 +1,5 @@
 #include "course/CheckPoint.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -141,9 +140,7 @@ void CheckPoint::PassInOrder(int32_t n, const std::string& checkPointName, GameO
         }
     }
     try {
-        std::string banner = checkPointName;
-        std::replace(banner.begin(), banner.end(), '_', ' ');
-        BannerLabel(display).text = isGoal ? "GOAL" : banner;
+        BannerLabel(display).text = isGoal ? "GOAL" : CheckPointCaption(checkPointName);
         BannerLabel(display2).text = isNewRecord ? "new record!" : "";
     } catch (const std::exception&) {
         LogFailure("CheckPoint.OnContactBegin");

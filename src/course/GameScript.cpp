@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
+#include "common/LoadingText.h"
 #include "common/Lookup.h"
 #include "common/SceneTransition.h"
 #include "course/Countdown.h"
@@ -20,14 +21,6 @@ using engine::Log;
 using engine::World;
 
 bool GameScript::isStartCountDownFinish = false;
-
-namespace {
-
-std::string LoadingText(const std::string& done, const std::string& total) {
-    return "LOADING…　" + done + "/" + total;
-}
-
-}  // namespace
 
 engine::Transform* GameScript::getTarget() const { return target ? &target->transform() : nullptr; }
 

@@ -6,6 +6,7 @@
 
 #include "audio/AudioManager.h"
 #include "common/CheckPointName.h"
+#include "common/CheckPointPad.h"
 #include "common/FailureLog.h"
 #include "common/Lookup.h"
 #include "common/TimeLabels.h"
@@ -48,13 +49,6 @@ std::string PointText(const char* what, const CustomInputEventArgs& e) {
 
 GameObject* CheckPointObject(World& world, int32_t n) {
     return world.Find(CheckPoint::GOAL_NAME + std::to_string(n));
-}
-
-// Where the ball is put on a checkpoint: above its pad "CheckPoint".
-glm::vec3 AbovePad(GameObject& checkpoint, float height) {
-    engine::Transform* pad = checkpoint.transform().Find("CheckPoint");
-    if (!pad) throw std::runtime_error(checkpoint.name() + " has no child CheckPoint");
-    return pad->position() + glm::vec3(0.0f, height, 0.0f);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void AddAtmosphere(GameObject& camera) {
 
 GameObject& AddSunlight(World& world) {
     auto& sun = world.CreateObject("Directional Light");
-    sun.transform().setLocalEulerAngles({50.0f, 150.0f, 0.0f});
+    sun.transform().setLocalEulerAngles({45.0f, 120.0f, 0.0f});
     sun.AddComponent<engine::Light>();
     return sun;
 }

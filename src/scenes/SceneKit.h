@@ -44,7 +44,7 @@ engine::GameObject& AddBallModel(engine::World& world, engine::GameObject& paren
 // The course's sky and distance fog on a camera's object.
 void AddAtmosphere(engine::GameObject& camera);
 
-// A directional light from above and behind.
+// A directional light from above, behind and to the right of the course camera.
 engine::GameObject& AddSunlight(engine::World& world);
 
 }  // namespace scenekit

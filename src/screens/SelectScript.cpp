@@ -1,11 +1,13 @@
 #include "screens/SelectScript.h"
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
+#include "common/CheckPointName.h"
+#include "common/CheckPointPad.h"
 #include "common/FailureLog.h"
+#include "common/LoadingText.h"
 #include "common/Lookup.h"
 #include "common/SceneTransition.h"
 #include "common/TimeLabels.h"
@@ -30,10 +32,6 @@ namespace {
 constexpr int32_t kPositions = CheckPoint::NUMBER;
 // The ball stands this much above the pad of its position.
 constexpr float kBallHeight = 0.5f;
-
-std::string LoadingText(const std::string& done, const std::string& total) {
-    return "LOADING…　" + done + "/" + total;
-}
 
 }  // namespace
 
@@ -115,17 +113,11 @@ void SelectScript::Step(int step, const char* logTag) {
     index = (index + step + kPositions) % kPositions;
     const std::string name = CheckPoint::GOAL_NAME + std::to_string(index);
     CheckPoint::START_CHECK_POINT_ID = index;
-    std::string shown = name;
-    std::replace(shown.begin(), shown.end(), '_', ' ');
-    LabelOf(display, "CheckPointNm").text = index == 0 ? "START POSITION" : shown;
+    LabelOf(display, "CheckPointNm").text = index == 0 ? "START POSITION" : CheckPointCaption(name);
     Log::Info(logTag + name + "]");
 
     glm::vec3 place(0.0f);
-    if (GameObject* position = gameObject().world().Find(name)) {
-        engine::Transform* pad = position->transform().Find("CheckPoint");
-        if (!pad) throw std::runtime_error(name + " has no child CheckPoint");
-        place = pad->position() + glm::vec3(0.0f, kBallHeight, 0.0f);
-    }
+    if (GameObject* position = gameObject().world().Find(name)) place = AbovePad(*position, kBallHeight);
     target->transform().setPosition(place);
 
     ShowTime(index);

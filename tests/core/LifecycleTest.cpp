@@ -33,6 +33,19 @@ class Idle : public Component {
     ENGINE_COMPONENT(Idle)
 };
 
+class Tagged : public Idle {
+    ENGINE_COMPONENT(Tagged)
+  public:
+    explicit Tagged(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
+};
+
+std::vector<std::string> TagsOf(const std::vector<Tagged*>& found) {
+    std::vector<std::string> tags;
+    for (const Tagged* t : found) tags.push_back(t->tag);
+    return tags;
+}
+
 }  // namespace
 
 TEST(Lifecycle, HooksRunInOrderAndOnlyWhenOverridden) {
@@ -179,6 +192,45 @@ TEST(Lifecycle, KeptObjectsSurviveLoadsAndAreFoundFirst) {
     EXPECT_EQ(t.world.Find("Local"), nullptr);
     EXPECT_EQ(&t.world.FindObjectOfType<Idle>()->gameObject(), t.world.Find("Keeper"));
     EXPECT_EQ(t.world.Roots().front()->name(), "Keeper");
+}
+
+TEST(Lifecycle, FindingByTypeKeepsItsOrderAsComponentsComeAndGo) {
+    TestWorld t;
+    t.Load("s", [](World& w) {
+        w.CreateObject("A").AddComponent<Tagged>("a1");
+        w.CreateObject("B").AddComponent<Tagged>("b1");
+    });
+    GameObject& a = *t.world.Find("A");
+    GameObject& b = *t.world.Find("B");
+    EXPECT_EQ(TagsOf(t.world.FindObjectsOfType<Tagged>()), (std::vector<std::string>{"a1", "b1"}));
+    // Looked up before: later changes must keep object order, then the order added within an object.
+    b.AddComponent<Tagged>("b2");
+    a.AddComponent<Tagged>("a2");
+    GameObject& c = t.world.CreateObject("C");
+    c.AddComponent<Tagged>("c1");
+    EXPECT_EQ(TagsOf(t.world.FindObjectsOfType<Tagged>()),
+              (std::vector<std::string>{"a1", "a2", "b1", "b2", "c1"}));
+    // A base type finds its derived components too, and stays in step with them.
+    EXPECT_EQ(t.world.FindObjectsOfType<Idle>().size(), 5u);
+    t.world.DontDestroyOnLoad(c);
+    b.setActive(false);
+    t.world.Destroy(*a.GetComponent<Tagged>());
+    EXPECT_EQ(TagsOf(t.world.FindObjectsOfType<Tagged>()), (std::vector<std::string>{"c1", "a2"}));
+    t.Frames(1);
+    EXPECT_EQ(t.world.FindObjectOfType<Tagged>()->tag, "c1");
+    t.world.Destroy(c);
+    t.Frames(1);
+    EXPECT_EQ(TagsOf(t.world.FindObjectsOfType<Tagged>()), (std::vector<std::string>{"a2"}));
+    EXPECT_EQ(t.world.FindObjectsOfType<Idle>().size(), 1u);
+}
+
+TEST(Lifecycle, DestroyingANestedWorldBringsBackTheOuterOne) {
+    TestWorld outer;
+    {
+        TestWorld inner;
+        EXPECT_EQ(&World::Current(), &inner.world);
+    }
+    EXPECT_EQ(&World::Current(), &outer.world);
 }
 
 TEST(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {

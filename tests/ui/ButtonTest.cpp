@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PointerCase{"MouseDownThenUp", "1 mouse-down 240 300\n3 mouse-up 250 310\n", {"StartPressed@3"}},
         PointerCase{
-            "MouseDownAndUpInOneFrame", "2 mouse-down 240 300\n2 mouse-up 240 300\n", {"StartPressed@2"}},
+            "MouseDownAndUpInOneFrame", "2 mouse-down 240 300\n2 mouse-up 240 300\n", {"StartPressed@3"}},
         PointerCase{"EdgeOfTheButton", "1 mouse-down 340 330\n2 mouse-up 140 270\n", {"StartPressed@2"}},
         PointerCase{"ReleasedOffTheButton", "1 mouse-down 240 300\n2 mouse-up 240 400\n", {}},
         PointerCase{"PressedOffTheButton", "1 mouse-down 240 400\n2 mouse-up 240 300\n", {}},
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BackPressed@4"}},
         PointerCase{"TouchBeganAndEndedInOneFrame",
                     "1 touch-begin 0 240 300\n1 touch-end 0 240 300\n",
-                    {"StartPressed@1"}},
+                    {"StartPressed@2"}},
         PointerCase{"OtherFingersDoNotPress", "1 touch-begin 1 240 300\n2 touch-end 1 240 300\n", {}},
         PointerCase{"CanceledTouch", "1 touch-begin 0 240 300\n2 touch-cancel 0 240 300\n", {}},
         PointerCase{"ScriptedClick", "3 click BackButton\n", {"BackPressed@3"}},
@@ -66,19 +66,19 @@ TEST_F(UiScene, ButtonGoingInactiveBetweenPressAndReleaseDoesNothing) {
 
 TEST_F(UiScene, TheButtonDrawnLastTakesAnOverlappingPress) {
     back->transform().setLocalPosition(glm::vec3(50.0f, -100.0f, 0.0f));
-    Run("1 mouse-down 260 300\n1 mouse-up 260 300\n2 mouse-down 150 300\n2 mouse-up 150 300\n", 2);
-    EXPECT_EQ(receiver->got, (std::vector<std::string>{"BackPressed@1", "StartPressed@2"}));
+    Run("1 mouse-down 260 300\n2 mouse-up 260 300\n3 mouse-down 150 300\n4 mouse-up 150 300\n", 4);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"BackPressed@2", "StartPressed@4"}));
 }
 
 TEST_F(UiScene, PressFollowsTheScreenSizeMatchingHeight) {
     // 1280 × 800: the design rectangle keeps its scale and is centred, so StartButton sits at x 640.
     t.world.screenWidth = 1280;
-    Run("1 mouse-down 640 300\n1 mouse-up 640 300\n", 1);
+    Run("1 mouse-down 640 300\n2 mouse-up 640 300\n", 2);
     // 960 × 1600: everything doubles.
     t.world.screenWidth = 960;
     t.world.screenHeight = 1600;
-    Run("2 mouse-down 480 600\n2 mouse-up 480 600\n3 mouse-down 240 300\n3 mouse-up 240 300\n", 3);
-    EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@1", "StartPressed@2"}));
+    Run("3 mouse-down 480 600\n4 mouse-up 480 600\n5 mouse-down 240 300\n6 mouse-up 240 300\n", 6);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@2", "StartPressed@4"}));
 }
 
 TEST_F(UiScene, ButtonMovesWithItsPanel) {
@@ -86,8 +86,8 @@ TEST_F(UiScene, ButtonMovesWithItsPanel) {
     panel.transform().setLocalPosition(glm::vec3(100.0f, 300.0f, 0.0f));
     start->transform().setParent(&panel.transform());
     EXPECT_EQ(Canvas::DesignPosition(start->transform()), glm::vec2(100.0f, 200.0f));
-    Run("1 mouse-down 340 600\n1 mouse-up 340 600\n", 1);
-    EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@1"}));
+    Run("1 mouse-down 340 600\n2 mouse-up 340 600\n", 2);
+    EXPECT_EQ(receiver->got, (std::vector<std::string>{"StartPressed@2"}));
 }
 
 TEST_F(UiScene, ButtonWhoseTargetIsGoneWarns) {

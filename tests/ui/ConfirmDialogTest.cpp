@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"ScriptYes", "2 dialog yes\n3 dialog yes\n", true},
                       AnswerCase{"ScriptNo", "2 dialog no\n", false},
                       AnswerCase{"PointerOnYes", "1 mouse-down 140 340\n2 mouse-up 140 340\n", true},
-                      AnswerCase{"TouchOnNo", "2 touch-begin 0 340 340\n2 touch-end 0 340 340\n", false}),
+                      AnswerCase{"TouchOnNo", "1 touch-begin 0 340 340\n2 touch-end 0 340 340\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogScene, ShowsTheMessageAndTheButtonTextsWhileOpen) {

@@ -34,8 +34,6 @@ void Component::StartCoroutine(Routine routine) {
     world.routines().Start(*this, std::move(routine), world.frameCount(), world.time());
 }
 
-void Component::StopAllCoroutines() { owner_->world().routines().StopAll(*this); }
-
 void Component::OnMessage(const std::string& message, std::function<void()> handler) {
     messages_[message] = std::move(handler);
 }

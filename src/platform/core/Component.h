@@ -33,6 +33,7 @@ enum Hook : uint32_t {
     kHookContactEnd = 1u << 4,
     kHookOverlay = 1u << 5,
 };
+constexpr uint32_t kContactHooks = kHookContactBegin | kHookContactStay | kHookContactEnd;
 
 class Component : public std::enable_shared_from_this<Component> {
   public:
@@ -58,7 +59,6 @@ class Component : public std::enable_shared_from_this<Component> {
 
     // Starts a routine owned by this component: its first pass runs now, up to its first wait.
     void StartCoroutine(Routine routine);
-    void StopAllCoroutines();
 
     // Answers a message sent by name to this component's object (button presses, tween ends).
     void OnMessage(const std::string& message, std::function<void()> handler);
@@ -86,6 +86,8 @@ class Component : public std::enable_shared_from_this<Component> {
     friend class RoutineScheduler;
 
     GameObject* owner_ = nullptr;
+    // Adds a copy of this component to another object; null for components that cannot be copied.
+    Component& (*cloner_)(const Component&, GameObject&) = nullptr;
     uint64_t id_ = 0;
     uint32_t hooks_ = 0;
     bool enabled_ = true;

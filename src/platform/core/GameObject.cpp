@@ -41,6 +41,7 @@ Component& GameObject::Attach(std::shared_ptr<Component> component, uint32_t hoo
     Component& attached = *component;
     attached.owner_ = this;
     attached.hooks_ = hooks;
+    if (hooks & kContactHooks) ++contactListeners_;
     components_.push_back(std::move(component));
     world_.Register(attached);
     return attached;

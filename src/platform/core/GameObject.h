@@ -32,6 +32,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    // Whether a live component here has a contact hook; physics tells contacts only to such objects.
+    bool hearsContacts() const { return contactListeners_ > 0; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -66,10 +68,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool kept_ = false;
+    int contactListeners_ = 0;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
-    // Makes a copy of a component for cloning; empty for components that cannot be copied.
-    std::vector<std::function<Component&(const Component&, GameObject&)>> cloners_;
 };
 
 template <class T>
@@ -83,11 +84,9 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     if constexpr (std::is_copy_constructible_v<T>) {
-        cloners_.push_back([](const Component& source, GameObject& target) -> Component& {
+        component->cloner_ = [](const Component& source, GameObject& target) -> Component& {
             return target.AddComponent<T>(static_cast<const T&>(source));
-        });
-    } else {
-        cloners_.push_back(nullptr);
+        };
     }
     return static_cast<T&>(Attach(std::move(component), HookMaskOf<T>()));
 }

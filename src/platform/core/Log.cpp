@@ -48,7 +48,6 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::ClearSinks() { State().sinks.clear(); }
 void Log::SetFrame(int64_t frame) { State().frame = frame; }
 int64_t Log::Frame() { return State().frame; }
 

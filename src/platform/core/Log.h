@@ -36,7 +36,6 @@ class Log {
 
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
-    static void ClearSinks();
     static void SetFrame(int64_t frame);
     static int64_t Frame();
 };

@@ -49,8 +49,33 @@ void Transform::setLocalPosition(const glm::vec3& p) {
     Touch();
 }
 
+const glm::vec3& Transform::localEulerAngles() const {
+    if (!eulerKnown_) {
+        localEuler_ = EulerFromQuat(localRotation_);
+        eulerKnown_ = true;
+    }
+    return localEuler_;
+}
+
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     localEuler_ = degrees;
+    eulerKnown_ = true;
+    localRotation_ = QuatFromEuler(degrees);
+    Touch();
+}
+
+void Transform::setLocalRotation(const glm::quat& rotation) {
+    localRotation_ = rotation;
+    eulerKnown_ = false;
+    Touch();
+}
+
+void Transform::CopyLocalPose(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localEuler_ = other.localEuler_;
+    eulerKnown_ = other.eulerKnown_;
+    localScale_ = other.localScale_;
     Touch();
 }
 
@@ -58,8 +83,6 @@ void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     Touch();
 }
-
-glm::quat Transform::localRotation() const { return QuatFromEuler(localEuler_); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation()) *

@@ -10,7 +10,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a scene object relative to its parent, and the ordered children.
-// Rotation is kept as Euler angles in degrees, applied z, then x, then y.
+// Rotation is kept as a quaternion; Euler angles (degrees, applied z, then x, then y) are worked out when
+// asked for, and read back exactly as they were set.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -26,8 +27,10 @@ class Transform {
 
     const glm::vec3& localPosition() const { return localPosition_; }
     void setLocalPosition(const glm::vec3& p);
-    const glm::vec3& localEulerAngles() const { return localEuler_; }
+    const glm::vec3& localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const glm::quat& rotation);
     const glm::vec3& localScale() const { return localScale_; }
     void setLocalScale(const glm::vec3& s);
 
@@ -40,7 +43,6 @@ class Transform {
     glm::vec3 lossyScale() const;
 
     glm::mat4 localToWorldMatrix() const;
-    glm::quat localRotation() const;
 
     // Bumped on every change of this transform or an ancestor; lets physics notice moves made by code.
     unsigned version() const;
@@ -49,12 +51,16 @@ class Transform {
     friend class GameObject;
     friend class World;
     void Touch();
+    // Takes another transform's local position, rotation and scale (cloning).
+    void CopyLocalPose(const Transform& other);
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
-    glm::vec3 localEuler_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 localEuler_{0.0f};
+    mutable bool eulerKnown_ = true;
     glm::vec3 localScale_{1.0f};
     unsigned version_ = 0;
 };

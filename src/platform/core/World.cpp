@@ -6,7 +6,12 @@
 namespace engine {
 namespace {
 
-World* current = nullptr;
+// Live worlds, oldest first; the last is current. Tests nest worlds, and destroying one brings back the one
+// that was current before it.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 // Fixed steps are taken from a float accumulator; a step that is due up to rounding is taken.
 constexpr double kStepEpsilon = 1e-9;
@@ -26,7 +31,7 @@ World::World() {
     layerNames_[5] = "UI";
     layerNames_[8] = "Ball";
     layerNames_[9] = "OtherBallDelete";
-    current = this;
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
@@ -35,19 +40,21 @@ World::~World() {
     for (auto& object : objects_) {
         for (auto& c : object->components_) c->destroyed_ = true;
     }
+    typeRegistries_.clear();
     // Components release their back-end resources in their destructors, while the services still stand.
     objects_.clear();
     subsystems_.clear();
     services_.clear();
-    if (current == this) current = nullptr;
+    auto& worlds = LiveWorlds();
+    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
 World& World::Current() {
-    if (!current) throw std::logic_error("no world is running");
-    return *current;
+    if (LiveWorlds().empty()) throw std::logic_error("no world is running");
+    return *LiveWorlds().back();
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() { return !LiveWorlds().empty(); }
 
 GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_shared<GameObject>(*this, name, nextObjectId_++);
@@ -57,29 +64,26 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
     return *object;
 }
 
+GameObject& World::CloneTree(const GameObject& source, GameObject* parent) {
+    GameObject& copy = CreateObject(source.name(), parent);
+    copy.layer_ = source.layer_;
+    copy.static_ = source.static_;
+    copy.setActive(source.activeSelf_);
+    copy.transform().CopyLocalPose(source.transform());
+    for (const auto& component : source.components_) {
+        if (component->cloner_ && !component->destroyed_ && !component->pendingDestroy_) {
+            component->cloner_(*component, copy);
+        }
+    }
+    for (Transform* child : source.transform().children()) CloneTree(child->gameObject(), &copy);
+    return copy;
+}
+
 GameObject& World::Instantiate(const GameObject& original, const glm::vec3& position,
                                const glm::quat& rotation) {
-    std::function<GameObject&(const GameObject&, GameObject*)> clone =
-        [&](const GameObject& source, GameObject* parent) -> GameObject& {
-        GameObject& copy = CreateObject(source.name(), parent);
-        copy.layer_ = source.layer_;
-        copy.static_ = source.static_;
-        copy.setActive(source.activeSelf_);
-        copy.transform().setLocalPosition(source.transform().localPosition());
-        copy.transform().setLocalEulerAngles(source.transform().localEulerAngles());
-        copy.transform().setLocalScale(source.transform().localScale());
-        for (size_t i = 0; i < source.components_.size(); ++i) {
-            const auto& component = source.components_[i];
-            if (source.cloners_[i] && !component->destroyed_ && !component->pendingDestroy_) {
-                source.cloners_[i](*component, copy);
-            }
-        }
-        for (Transform* child : source.transform().children()) clone(child->gameObject(), &copy);
-        return copy;
-    };
     // Components of the copy are created once the whole copy stands at its pose.
     bool wasBuilding = std::exchange(building_, true);
-    GameObject& root = clone(original, nullptr);
+    GameObject& root = CloneTree(original, nullptr);
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
     building_ = wasBuilding;
@@ -121,11 +125,7 @@ std::vector<GameObject*> World::Roots() const {
 
 void World::Destroy(GameObject& object) {
     if (object.destroyed_) return;
-    std::function<void(GameObject&)> mark = [&](GameObject& o) {
-        o.destroyed_ = true;
-        for (Transform* child : o.transform().children()) mark(child->gameObject());
-    };
-    mark(object);
+    ForEachInSubtree(object, [](GameObject& o) { o.destroyed_ = true; });
     destroyQueue_.push_back(&object);
 }
 
@@ -138,21 +138,34 @@ void World::Destroy(Component& component) {
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (root->transform().parent()) root = &root->transform().parent()->gameObject();
-    std::function<void(GameObject&)> keep = [&](GameObject& o) {
-        o.kept_ = true;
-        for (Transform* child : o.transform().children()) keep(child->gameObject());
-    };
-    keep(*root);
+    ForEachInSubtree(*root, [](GameObject& o) { o.kept_ = true; });
 }
 
-// A component of the scene being built counts before its OnCreate has run, so that components looking for
-// each other while they are created see the whole scene, whatever their order.
-bool World::IsLive(const Component& component) const {
-    return !component.destroyed_ && !component.pendingDestroy_;
+const std::vector<Component*>& World::Registered(std::type_index type,
+                                                 bool (*matches)(const Component&)) const {
+    auto [it, added] = typeRegistries_.try_emplace(type, TypeRegistry{matches, {}});
+    if (added) {
+        for (const auto& object : objects_) {
+            for (const auto& c : object->components_) {
+                if (!c->destroyed_ && matches(*c)) it->second.members.push_back(c.get());
+            }
+        }
+    }
+    return it->second.members;
 }
 
 void World::Register(Component& component) {
     component.id_ = nextComponentId_++;
+    for (auto& [type, registry] : typeRegistries_) {
+        if (!registry.matches(component)) continue;
+        // Usually the newest of all; a component added to an older object goes among that object's.
+        auto at = std::upper_bound(registry.members.begin(), registry.members.end(), &component,
+                                   [](const Component* a, const Component* b) {
+                                       uint64_t objectA = a->owner_->id(), objectB = b->owner_->id();
+                                       return objectA != objectB ? objectA < objectB : a->id_ < b->id_;
+                                   });
+        registry.members.insert(at, &component);
+    }
     if (component.hooks_ & kHookFrame) frameHooks_.push_back(&component);
     if (component.hooks_ & kHookPhysicsStep) physicsHooks_.push_back(&component);
     if (component.hooks_ & kHookOverlay) overlayHooks_.push_back(&component);
@@ -299,24 +312,22 @@ void World::RunPhysics(double dt) {
     }
 }
 
-void World::DeliverContact(GameObject& object, Hook hook, const Collision& collision) {
-    if (object.destroyed_) return;
-    auto components = object.components_;
-    for (auto& c : components) CallContact(*c, hook, collision);
-}
-
 void World::DeliverContactPair(GameObject& a, const Collision& aboutB, GameObject& b, const Collision& aboutA,
                                Hook hook) {
-    std::vector<std::pair<std::shared_ptr<Component>, const Collision*>> calls;
-    if (!a.destroyed_) {
-        for (auto& c : a.components_) calls.emplace_back(c, &aboutB);
+    // Each object's components are in creation order already: merge the two lists. Handlers may add
+    // components, which hear from the next contact on; nothing is removed before the end of the frame, so
+    // indices stay valid.
+    size_t countA = a.destroyed_ ? 0 : a.components_.size();
+    size_t countB = b.destroyed_ ? 0 : b.components_.size();
+    size_t i = 0;
+    size_t j = 0;
+    while (i < countA || j < countB) {
+        if (j == countB || (i < countA && a.components_[i]->id_ < b.components_[j]->id_)) {
+            CallContact(*a.components_[i++], hook, aboutB);
+        } else {
+            CallContact(*b.components_[j++], hook, aboutA);
+        }
     }
-    if (!b.destroyed_) {
-        for (auto& c : b.components_) calls.emplace_back(c, &aboutA);
-    }
-    std::stable_sort(calls.begin(), calls.end(),
-                     [](const auto& x, const auto& y) { return x.first->id_ < y.first->id_; });
-    for (auto& [component, collision] : calls) CallContact(*component, hook, *collision);
 }
 
 void World::CallContact(Component& c, Hook hook, const Collision& collision) {
@@ -345,16 +356,13 @@ void World::ComponentGone(Component& component) {
     }
     if (component.created_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
     component.destroyed_ = true;
+    if (component.hooks_ & kContactHooks) --component.owner_->contactListeners_;
     routines_.StopAll(component);
 }
 
 void World::DestroyNow(GameObject& root) {
     std::vector<GameObject*> subtree;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        subtree.push_back(&o);
-        for (Transform* child : o.transform().children()) collect(child->gameObject());
-    };
-    collect(root);
+    ForEachInSubtree(root, [&](GameObject& o) { subtree.push_back(&o); });
     for (GameObject* o : subtree) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
@@ -390,14 +398,12 @@ void World::FlushDestroyed() {
     Unlink(physicsHooks_);
     Unlink(overlayHooks_);
     Unlink(startQueue_);
+    for (auto& [type, registry] : typeRegistries_) Unlink(registry.members);
     // Releasing the last owner empties every reference to the destroyed objects and components.
     for (auto& object : objects_) {
         auto& cs = object->components_;
         for (size_t i = cs.size(); i-- > 0;) {
-            if (cs[i]->destroyed_) {
-                cs.erase(cs.begin() + static_cast<long>(i));
-                object->cloners_.erase(object->cloners_.begin() + static_cast<long>(i));
-            }
+            if (cs[i]->destroyed_) cs.erase(cs.begin() + static_cast<long>(i));
         }
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),

@@ -20,7 +20,7 @@ namespace engine {
 enum class RuntimePlatform { Desktop, Android };
 
 // The running game: every scene object, the frame, time, scenes, routines and the engine's subsystems.
-// One world is current at a time; components reach it through World::Current().
+// The newest live world is current; code without a component at hand reaches it through World::Current().
 class World {
   public:
     static constexpr float kFixedStep = 0.02f;
@@ -100,8 +100,6 @@ class World {
     template <class F>
     void Guard(Component& component, const char* hook, F&& call);
 
-    // Contact delivery from physics to the components of one object.
-    void DeliverContact(GameObject& object, Hook hook, const Collision& collision);
     // One contact to both of its objects: their components answer in creation order, whichever object they
     // are on, as frame hooks do. `aboutB` is what a's components learn of b, and the other way round.
     void DeliverContactPair(GameObject& a, const Collision& aboutB, GameObject& b, const Collision& aboutA,
@@ -110,6 +108,21 @@ class World {
     void RunOverlay();
 
   private:
+    // The components that are Ts, in object creation order and then the order they were added, kept from
+    // the first look-up of T on as components come and go.
+    struct TypeRegistry {
+        bool (*matches)(const Component&);
+        std::vector<Component*> members;
+    };
+    template <class T>
+    const std::vector<Component*>& Registered() const;
+    const std::vector<Component*>& Registered(std::type_index type, bool (*matches)(const Component&)) const;
+    static bool CountsAsFound(const Component& component, bool keptPass) {
+        const GameObject& object = *component.owner_;
+        return object.kept_ == keptPass && object.activeInHierarchy() && !object.destroyed_ &&
+               IsLive(component);
+    }
+
     void CallContact(Component& component, Hook hook, const Collision& collision);
     friend class GameObject;
     friend class Component;
@@ -132,7 +145,12 @@ class World {
     void ProcessLoads();
     void IndexName(GameObject& object);
     void UnindexName(GameObject& object);
-    bool IsLive(const Component& component) const;
+    GameObject& CloneTree(const GameObject& source, GameObject* parent);
+    // A component of the scene being built counts before its OnCreate has run, so that components looking
+    // for each other while they are created see the whole scene, whatever their order.
+    static bool IsLive(const Component& component) {
+        return !component.destroyed_ && !component.pendingDestroy_;
+    }
 
     SceneRegistry scenes_;
     std::string sceneName_;
@@ -141,6 +159,7 @@ class World {
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::unordered_map<std::string, std::vector<GameObject*>> nameIndex_;
+    mutable std::unordered_map<std::type_index, TypeRegistry> typeRegistries_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Component*> frameHooks_;
@@ -168,15 +187,25 @@ class World {
     uint64_t nextComponentId_ = 1;
 };
 
+// Visits an object and its descendants, parents before children, children in order.
+template <class F>
+void ForEachInSubtree(GameObject& root, F&& visit) {
+    visit(root);
+    for (Transform* child : root.transform().children()) ForEachInSubtree(child->gameObject(), visit);
+}
+
+template <class T>
+const std::vector<Component*>& World::Registered() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    return Registered(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+}
+
 template <class T>
 T* World::FindObjectOfType() const {
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& object : objects_) {
-            if (object->kept_ != (pass == 0) || !object->activeInHierarchy() || object->destroyed_) continue;
-            for (const auto& c : object->components_) {
-                if (!IsLive(*c)) continue;
-                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-            }
+    const auto& members = Registered<T>();
+    for (bool keptPass : {true, false}) {
+        for (Component* c : members) {
+            if (CountsAsFound(*c, keptPass)) return static_cast<T*>(c);
         }
     }
     return nullptr;
@@ -184,14 +213,11 @@ T* World::FindObjectOfType() const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
+    const auto& members = Registered<T>();
     std::vector<T*> found;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& object : objects_) {
-            if (object->kept_ != (pass == 0) || !object->activeInHierarchy() || object->destroyed_) continue;
-            for (const auto& c : object->components_) {
-                if (!IsLive(*c)) continue;
-                if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
-            }
+    for (bool keptPass : {true, false}) {
+        for (Component* c : members) {
+            if (CountsAsFound(*c, keptPass)) found.push_back(static_cast<T*>(c));
         }
     }
     return found;

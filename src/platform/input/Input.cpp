@@ -34,6 +34,42 @@ void Input::BeginFrame() {
     keysDown_.fill(false);
     actions_.clear();
     pointerCaptured_ = false;
+    std::vector<HeldEvent> replay;
+    replay.swap(held_);
+    for (const HeldEvent& e : replay) {
+        switch (e.kind) {
+            case HeldEvent::Kind::TouchBegin:
+                TouchBegin(e.id, e.position);
+                break;
+            case HeldEvent::Kind::TouchMove:
+                TouchMove(e.id, e.position);
+                break;
+            case HeldEvent::Kind::TouchEnd:
+                TouchEnd(e.id, e.position);
+                break;
+            case HeldEvent::Kind::TouchCancel:
+                TouchCancel(e.id, e.position);
+                break;
+            case HeldEvent::Kind::MouseDown:
+                MouseDown(e.position);
+                break;
+            case HeldEvent::Kind::MouseMove:
+                MouseMove(e.position);
+                break;
+            case HeldEvent::Kind::MouseUp:
+                MouseUp(e.position);
+                break;
+        }
+    }
+}
+
+bool Input::HoldsMouse() const {
+    return std::any_of(held_.begin(), held_.end(), [](const HeldEvent& e) { return e.IsMouse(); });
+}
+
+bool Input::HoldsTouch(int id) const {
+    return std::any_of(held_.begin(), held_.end(),
+                       [id](const HeldEvent& e) { return !e.IsMouse() && e.id == id; });
 }
 
 const std::vector<Touch>& Input::touches() const {
@@ -67,14 +103,28 @@ void Input::PointerUp(glm::vec2 position) {
 }
 
 void Input::MouseDown(glm::vec2 position) {
+    if (HoldsMouse() || mouseWentUp_) {
+        held_.push_back(HeldEvent{HeldEvent::Kind::MouseDown, 0, position});
+        return;
+    }
     mousePosition_ = position;
     mouseWentDown_ = true;
     mouseHeld_ = true;
 }
 
-void Input::MouseMove(glm::vec2 position) { mousePosition_ = position; }
+void Input::MouseMove(glm::vec2 position) {
+    if (HoldsMouse()) {
+        held_.push_back(HeldEvent{HeldEvent::Kind::MouseMove, 0, position});
+        return;
+    }
+    mousePosition_ = position;
+}
 
 void Input::MouseUp(glm::vec2 position) {
+    if (HoldsMouse() || (mouseWentDown_ && mouseHeld_)) {
+        held_.push_back(HeldEvent{HeldEvent::Kind::MouseUp, 0, position});
+        return;
+    }
     mousePosition_ = position;
     if (mouseHeld_) mouseWentUp_ = true;
     mouseHeld_ = false;
@@ -88,6 +138,12 @@ Touch* Input::FindTouch(int id) {
     return nullptr;
 }
 
+bool Input::EndedThisFrame(int id) const {
+    return std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) {
+        return t.fingerId == id && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled);
+    });
+}
+
 void Input::UpdateTouch(int id, glm::vec2 position, TouchPhase phase) {
     Touch* touch = FindTouch(id);
     if (!touch) return;
@@ -99,14 +155,39 @@ void Input::UpdateTouch(int id, glm::vec2 position, TouchPhase phase) {
 }
 
 void Input::TouchBegin(int id, glm::vec2 position) {
+    if (HoldsTouch(id) || EndedThisFrame(id)) {
+        held_.push_back(HeldEvent{HeldEvent::Kind::TouchBegin, id, position});
+        return;
+    }
     if (FindTouch(id)) return;
     touches_.push_back(Touch{id, position, glm::vec2(0.0f), TouchPhase::Began});
     mousePosition_ = position;
 }
 
-void Input::TouchMove(int id, glm::vec2 position) { UpdateTouch(id, position, TouchPhase::Moved); }
-void Input::TouchEnd(int id, glm::vec2 position) { UpdateTouch(id, position, TouchPhase::Ended); }
-void Input::TouchCancel(int id, glm::vec2 position) { UpdateTouch(id, position, TouchPhase::Canceled); }
+void Input::TouchMove(int id, glm::vec2 position) {
+    if (HoldsTouch(id)) {
+        held_.push_back(HeldEvent{HeldEvent::Kind::TouchMove, id, position});
+        return;
+    }
+    UpdateTouch(id, position, TouchPhase::Moved);
+}
+
+void Input::TouchEnd(int id, glm::vec2 position) {
+    FinishTouch(HeldEvent::Kind::TouchEnd, id, position, TouchPhase::Ended);
+}
+
+void Input::TouchCancel(int id, glm::vec2 position) {
+    FinishTouch(HeldEvent::Kind::TouchCancel, id, position, TouchPhase::Canceled);
+}
+
+void Input::FinishTouch(HeldEvent::Kind kind, int id, glm::vec2 position, TouchPhase phase) {
+    const Touch* touch = FindTouch(id);
+    if (HoldsTouch(id) || (touch && touch->phase == TouchPhase::Began)) {
+        held_.push_back(HeldEvent{kind, id, position});
+        return;
+    }
+    UpdateTouch(id, position, phase);
+}
 
 void Input::SetKey(Key key, bool down) {
     int i = static_cast<int>(key);
@@ -117,6 +198,8 @@ void Input::SetKey(Key key, bool down) {
 void Input::ReleaseAll() {
     keys_.fill(false);
     mouseHeld_ = false;
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return e.IsMouse(); }),
+                held_.end());
 }
 
 float Input::GetAxis(std::string_view axis) const {

@@ -37,7 +37,8 @@ class Input {
     // With the android platform the pointer arrives as touch 0, on desktop as the mouse.
     bool pointerAsTouch = false;
 
-    // Starts a new frame: drops finished touches, marks the others stationary, clears the edges.
+    // Starts a new frame: drops finished touches, marks the others stationary, clears the edges, then
+    // replays the events held back from the last frame.
     void BeginFrame();
 
     void PointerDown(glm::vec2 position);
@@ -72,8 +73,23 @@ class Input {
     const std::vector<UiAction>& actions() const { return actions_; }
 
   private:
+    // An event that would hide an earlier one of the same frame (the end of a touch that began in it, a
+    // press after a release) waits for the next frame, and so does everything after it on that pointer, so
+    // that a tap of any length gives its start and its end, each once, in order.
+    struct HeldEvent {
+        enum class Kind { TouchBegin, TouchMove, TouchEnd, TouchCancel, MouseDown, MouseMove, MouseUp };
+        Kind kind;
+        int id;  // the finger; unused for the mouse
+        glm::vec2 position;
+        bool IsMouse() const { return kind >= Kind::MouseDown; }
+    };
+
+    bool HoldsMouse() const;
+    bool HoldsTouch(int id) const;
     Touch* FindTouch(int id);
+    bool EndedThisFrame(int id) const;
     void UpdateTouch(int id, glm::vec2 position, TouchPhase phase);
+    void FinishTouch(HeldEvent::Kind kind, int id, glm::vec2 position, TouchPhase phase);
 
     std::vector<Touch> touches_;
     glm::vec2 mousePosition_{0.0f};
@@ -84,6 +100,7 @@ class Input {
     std::array<bool, kKeyCount> keysDown_{};
     std::vector<UiAction> actions_;
     bool pointerCaptured_ = false;
+    std::vector<HeldEvent> held_;
 };
 
 }  // namespace engine

@@ -8,18 +8,13 @@
 
 namespace engine {
 
-void BoxCollider::setSize(const glm::vec3& size) {
-    size_ = size;
-    Reshape();
-}
-
 void BoxCollider::setCenter(const glm::vec3& center) {
     center_ = center;
     Reshape();
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& scale, bool forStaticBody) const {
-    auto box = std::make_unique<btBoxShape>(ToBullet(glm::abs(size_ * scale) * 0.5f));
+    auto box = std::make_unique<btBoxShape>(ToBullet(glm::abs(scale) * 0.5f));
     if (forStaticBody) box->setMargin(0);
     return box;
 }

@@ -3,15 +3,10 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "platform/core/World.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshFilter.h"
 
 namespace engine {
 namespace {
@@ -22,27 +17,7 @@ PhysicsBody* BodyOf(const btCollisionObject* object) {
 
 uint32_t SerialOf(const btCollisionObject* object) { return static_cast<uint32_t>(object->getUserIndex()); }
 
-constexpr uint32_t kContactHooks = kHookContactBegin | kHookContactStay | kHookContactEnd;
-
-// Whether the object has a component other than these, which have no contact hooks. An object made only of
-// the engine's body and mesh components hears nothing, and World need not look through it. Types are told
-// apart by the address of their type information, as comparing names costs a string compare: should a type
-// have two, the object is merely looked through.
-template <class... Deaf>
-bool HasListenersBesides(const GameObject& object) {
-    static_assert((((HookMaskOf<Deaf>() & kContactHooks) == 0) && ...));
-    return std::any_of(object.components().begin(), object.components().end(), [](const auto& component) {
-        const std::type_info* type = &typeid(*component);
-        return ((type != &typeid(Deaf)) && ...);
-    });
-}
-
-bool HasListeners(const PhysicsBody& body) {
-    // An object whose components are all held by its body needs no look at them.
-    if (body.object().components().size() == body.componentCount()) return false;
-    return HasListenersBesides<RigidBody, SphereCollider, BoxCollider, MeshCollider, MeshFilter>(
-        body.object());
-}
+bool HasListeners(const PhysicsBody& body) { return body.object().hearsContacts(); }
 
 Collision About(const PhysicsBody& other) {
     return Collision{&other.object(), other.object().layer(), other.rigidbody()};

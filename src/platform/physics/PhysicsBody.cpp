@@ -18,7 +18,7 @@ constexpr btScalar kRestitution = 0.0f;
 constexpr btScalar kSleepSpeed = 0.1f;
 constexpr btScalar kSleepSpin = 0.2f;
 
-// Drag is a rate of exponential decay per second; Bullet keeps (1 − damping) of the speed per second.
+// Angular drag is a rate of exponential decay per second; Bullet keeps (1 − damping) of the speed per second.
 btScalar Damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
 }  // namespace
@@ -135,7 +135,7 @@ void PhysicsBody::ApplySettings() {
     body_->getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
     body_->setMassProps(rb.mass_, inertia);
     body_->updateInertiaTensor();
-    body_->setDamping(Damping(rb.drag_), Damping(rb.angularDrag_));
+    body_->setDamping(0, Damping(rb.angularDrag_));
     body_->setAngularFactor(rb.rotationFrozen_ ? 0.0f : 1.0f);
     if (rb.useGravity_) {
         body_->setFlags(body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -191,7 +191,7 @@ void PhysicsBody::Pull() {
         if (transform.parent()) {
             transform.setRotation(ToGlm(pose.getRotation()));
         } else {
-            transform.setLocalEulerAngles(EulerDegrees(pose.getBasis()));
+            transform.setLocalRotation(ToGlm(pose.getRotation()));
         }
     }
     syncedVersion_ = transform.version();

@@ -27,8 +27,6 @@ class PhysicsBody {
     // The component that moves this body; null for a static body.
     RigidBody* rigidbody() const { return moving_ ? rigidbody_ : nullptr; }
     bool empty() const { return colliders_.empty() && !rigidbody_; }
-    // How many of the object's components this body holds.
-    size_t componentCount() const { return colliders_.size() + (rigidbody_ ? 1 : 0); }
     // The Bullet body while it moves in the world.
     btRigidBody* moving() const { return moving_ && inWorld_ ? body_.get() : nullptr; }
     // The Bullet body that holds this component's velocities, in the world or waiting for a Build.

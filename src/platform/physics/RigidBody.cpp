@@ -15,7 +15,6 @@ namespace engine {
 RigidBody::RigidBody(const RigidBody& other)
     : Component(other),
       mass_(other.mass_),
-      drag_(other.drag_),
       angularDrag_(other.angularDrag_),
       useGravity_(other.useGravity_),
       rotationFrozen_(other.rotationFrozen_) {}
@@ -53,11 +52,6 @@ void RigidBody::setMass(float mass) {
     if (!(mass > 0.0f))
         throw std::invalid_argument("a rigid body's mass must be positive, not " + std::to_string(mass));
     mass_ = mass;
-    if (body_) body_->ApplySettings();
-}
-
-void RigidBody::setDrag(float drag) {
-    drag_ = drag;
     if (body_) body_->ApplySettings();
 }
 

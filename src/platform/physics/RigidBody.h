@@ -23,9 +23,7 @@ class RigidBody : public Component {
 
     float mass() const { return mass_; }
     void setMass(float mass);
-    // Linear and angular drag: the fraction of speed lost per second, as an exponential rate.
-    float drag() const { return drag_; }
-    void setDrag(float drag);
+    // Angular drag: the fraction of spin lost per second, as an exponential rate. Bodies have no linear drag.
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float angularDrag);
     bool useGravity() const { return useGravity_; }
@@ -57,7 +55,6 @@ class RigidBody : public Component {
     btRigidBody* Simulated() const;
 
     float mass_ = 1.0f;
-    float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool rotationFrozen_ = false;

@@ -56,6 +56,7 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec4 uShadow;
+uniform vec2 uShadowSlant;
 out vec4 fragColor;
 
 vec3 BallPattern(vec3 color) {
@@ -86,7 +87,8 @@ float BlobShade() {
     if (height < uShadow.w * 0.8) return 0.0;
     float reach = uShadow.w * (0.95 + 0.35 * max(lift, 0.0));
     float strength = 0.5 * clamp(1.0 - lift / 4.0, 0.0, 1.0) * clamp(normalize(vNormal).y, 0.0, 1.0);
-    return strength * (1.0 - smoothstep(reach * 0.3, reach, length(vWorld.xz - uShadow.xz)));
+    vec2 centre = uShadow.xz + uShadowSlant * height;
+    return strength * (1.0 - smoothstep(reach * 0.3, reach, length(vWorld.xz - centre)));
 }
 
 void main() {
@@ -103,6 +105,8 @@ void main() {
 // Where a scene without a light of its own is lit from: high, from the front left of the default view.
 const glm::vec3 kDefaultLightAngles{50.0f, -30.0f, 0.0f};
 constexpr float kDefaultAmbient = 0.35f;
+// A sun nearer the horizon than this would throw the blob far away from its caster.
+constexpr float kLowestSun = 0.5f;
 
 // Enough meridians that a sphere's outline strays from the true circle by a quarter pixel at most.
 int SphereSegments(float pixelRadius) {
@@ -132,7 +136,8 @@ SceneRenderer::SceneRenderer()
       eye_(program_.Uniform("uEye")),
       fogColor_(program_.Uniform("uFogColor")),
       fog_(program_.Uniform("uFog")),
-      shadow_(program_.Uniform("uShadow")) {}
+      shadow_(program_.Uniform("uShadow")),
+      shadowSlant_(program_.Uniform("uShadowSlant")) {}
 
 void SceneRenderer::Render(World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
@@ -236,6 +241,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
     glUniform1f(ambient_, lighting.ambient);
     glUniform3fv(eye_, 1, glm::value_ptr(eye));
     glUniform4fv(shadow_, 1, glm::value_ptr(shadow.sphere));
+    // The blob falls where the light would put the shadow: sideways by this much per metre of height.
+    glm::vec2 slant = -glm::vec2(lighting.towardsLight.x, lighting.towardsLight.z) /
+                      std::max(lighting.towardsLight.y, kLowestSun);
+    glUniform2fv(shadowSlant_, 1, glm::value_ptr(slant));
     glm::vec3 fogColor = atmosphere ? atmosphere->horizonColor : glm::vec3(0.0f);
     glm::vec2 fog(0.0f);
     if (atmosphere && atmosphere->fogEnd > atmosphere->fogStart) {

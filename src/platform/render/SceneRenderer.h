@@ -67,6 +67,7 @@ class SceneRenderer {
     GLint fogColor_;
     GLint fog_;
     GLint shadow_;
+    GLint shadowSlant_;
 };
 
 }  // namespace engine

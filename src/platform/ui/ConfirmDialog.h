@@ -35,8 +35,6 @@ class ConfirmDialog : public Subsystem {
     // The open dialog's root object, null when closed; the renderer draws its subtree above the canvas.
     GameObject* root() const { return root_.get(); }
     const std::string& message() const { return message_; }
-    const std::string& confirmText() const { return confirm_; }
-    const std::string& cancelText() const { return cancel_; }
     const std::string& closeText() const { return close_; }
 
     void SceneUnloading() override;

@@ -75,7 +75,7 @@ void Ui::Pointer() {
                 Press(touch.position);
                 break;
             case TouchPhase::Ended:
-                // A touch that began and ended within one frame shows only its end.
+                // A touch whose start went to an overlay that held the pointer clicks where it ends.
                 if (!touchDown_) Press(touch.position);
                 touchDown_ = false;
                 Release(touch.position);

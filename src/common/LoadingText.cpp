@@ -1,0 +1,5 @@
+#include "common/LoadingText.h"
+
+std::string LoadingText(const std::string& done, const std::string& total) {
+    return "LOADING…　" + done + "/" + total;
+}
