@@ -29,8 +29,7 @@ bench: build
 	$(BUILD)/bench/flickball_bench
 
 format: deps
-	git ls-files --cached --others --exclude-standard -- src tests bench | grep -E '\.(h|cpp)$$' | \
-		xargs -r clang-format -i
+	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
 
 lint: build
 	tools/lint.sh $(BUILD) $(JOBS)

@@ -15,10 +15,10 @@ cd "$root"
 # Whatever exists now: tracked files and new ones not ignored.
 sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files --cached --others --exclude-standard -- src tests bench
+    git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
   else
-    find src tests bench -type f
-  fi | grep -E '\.(h|cpp)$' | while read -r f; do [ -f "$f" ] && echo "$f"; done
+    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print
+  fi | while read -r f; do [ -f "$f" ] && echo "$f"; done
 }
 
 echo "lint: clang-format"
