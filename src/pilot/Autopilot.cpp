@@ -121,10 +121,9 @@ void Autopilot::Course() {
     CloseAdvertisement();
     if (goalWatch_->reached) {
         ReleaseAll();
-        if (goalFrame_ < 0) goalFrame_ = world_.frameCount();
-        // The goal buttons slide in over 3.6 s.
-        if (!rankingClicked_ &&
-            world_.frameCount() - goalFrame_ > static_cast<int64_t>(4.0 / world_.deltaTime())) {
+        if (goalTime_ < 0.0) goalTime_ = world_.time();
+        // The goal buttons slide in over 3.6 s of game time.
+        if (!rankingClicked_ && world_.time() - goalTime_ > 4.0) {
             rankingClicked_ = true;
             ClickObject("RankingButton");
         }

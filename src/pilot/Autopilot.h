@@ -47,7 +47,7 @@ class Autopilot {
     int64_t sceneFrames_ = 0;
     // Pointer steps still to play, one per frame.
     std::deque<std::function<void(engine::Input&)>> gesture_;
-    int64_t goalFrame_ = -1;
+    double goalTime_ = -1.0;
     bool rankingClicked_ = false;
     bool startClicked_ = false;
     glm::vec3 lastBall_{0.0f};

@@ -1,16 +1,17 @@
 #include "scenes/CourseLayout.h"
 
 #include <cmath>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/AssetDir.h"
+#include "platform/core/ReadFile.h"
 
 namespace {
+
+constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
 constexpr float kMinPadSize = 3.0f;
 constexpr float kRemovalStrip = 1.5f;
@@ -93,11 +94,11 @@ CourseLayout CourseLayout::Parse(const std::string& json, const std::string& sou
 }
 
 CourseLayout CourseLayout::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read course file " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    if (auto problem = engine::ReadFile(file.string(), kMaxFileBytes, text)) {
+        throw std::runtime_error("cannot read course file " + file.string() + " (" + *problem + ")");
+    }
+    return Parse(text, file.string());
 }
 
 std::filesystem::path CourseLayout::DefaultFile() { return engine::AssetPath("course/course_01.json"); }

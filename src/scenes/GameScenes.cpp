@@ -8,6 +8,7 @@
 #include "online/GooglePlayGameService.h"
 #include "pilot/Autopilot.h"
 #include "pilot/RunSummary.h"
+#include "platform/services/AdClient.h"
 #include "platform/services/ConfigureServices.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
@@ -56,6 +57,7 @@ void AddAutopilot(engine::AppContext& context) {
 void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin),
                               context.options.ads == "fail");
+    context.world.Service<engine::AdClient>().houseAd = {"flickball", "指先ひとつでゴールまで転がそう！"};
     context.snapshotSections.push_back(AddRunState);
     context.snapshotSections.push_back(AddAudio);
     if (context.options.autoplay) AddAutopilot(context);

@@ -1,77 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "platform/app/Application.h"
-#include "platform/core/NumberFormat.h"
-#include "platform/ui/TextLabel.h"
+#include "app/ApplicationFixture.h"
+#include "platform/store/KeyValueStore.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
-
-namespace {
-
-// Logs what the pointer does and counts frames on a label, so runs can be compared.
-class Echo : public Component {
-    ENGINE_COMPONENT(Echo)
-  public:
-    void OnFrame() override {
-        World& w = gameObject().world();
-        if (w.input().GetMouseButtonDown()) {
-            glm::vec2 p = w.input().mousePosition();
-            Log::Info("down at " + FormatGeneral(p.x) + " " + FormatGeneral(p.y));
-        }
-        if (w.input().GetKeyDown(Key::Space)) Log::Warning("space");
-        GetComponent<TextLabel>()->text = "frame " + std::to_string(w.frameCount());
-    }
-};
-
-void SetUpTestGame(AppContext& context) {
-    context.world.scenes().Register("scene_test", [](World& w) {
-        auto& root = w.CreateObject("Root");
-        auto& label = w.CreateObject("Label", &root);
-        label.transform().setLocalPosition({1, 2, 3});
-        label.AddComponent<TextLabel>();
-        label.AddComponent<Echo>();
-    });
-    context.snapshotSections.push_back([](nlohmann::json& s) { s["run_state"] = {{"test", true}}; });
-}
-
-class ApplicationTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("flickball-app-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "flickball");
-        args.push_back("--data-dir");
-        args.push_back((dir / "data").string());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        return RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpTestGame);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    std::string Read(const std::string& name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path dir;
-};
-
-}  // namespace
+using ApplicationTest = ApplicationFixture;
 
 TEST_F(ApplicationTest, SameHeadlessRunTwiceGivesIdenticalLogs) {
     std::string script = Write("in.txt", "3 mouse-down 100.5 200\n4 mouse-up 100 200\n5 key-down Space\n");
@@ -134,4 +69,21 @@ TEST_F(ApplicationTest, UntilStopsAtTheEndOfTheFrameThatLoggedIt) {
                    "--snapshot", (dir / "s.json").string()}),
               0);
     EXPECT_EQ(nlohmann::json::parse(Read("s.json"))["frame"], 8);
+}
+
+TEST_F(ApplicationTest, SnapshotIsWrittenWhenStoredTextIsNotUtf8) {
+    KeyValueStore::Open(dir / "data")->SetString("bad\xff", "00:\xc3(12.34");
+    ASSERT_EQ(Run({"--headless", "--scene", "scene_test", "--frames", "1", "--snapshot",
+                   (dir / "s.json").string(), "--log", (dir / "run.log").string()}),
+              0);
+    auto store = nlohmann::json::parse(Read("s.json"))["store"];
+    EXPECT_EQ(store["bad\uFFFD"], "00:\uFFFD(12.34");
+    std::string log = Read("run.log");
+    EXPECT_NE(
+        log.find("warning\tsnapshot: the key at /store/bad\uFFFD is not valid UTF-8; its invalid bytes are "
+                 "written as U+FFFD"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("warning\tsnapshot: the text at /store/bad\uFFFD is not valid UTF-8"),
+              std::string::npos);
 }

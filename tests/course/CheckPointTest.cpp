@@ -7,7 +7,9 @@
 #include "CourseWorld.h"
 #include "course/TouchListener.h"
 #include "online/AdMobManager_Interstitial.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/services/AdClient.h"
 
 using namespace engine;
 using coursekit::DropOn;
@@ -188,6 +190,33 @@ TEST_F(CheckPointTest, AChangeOfCheckPointRequestsAnInterstitialFirst) {
     EXPECT_EQ(CheckPointLog(), (std::vector<std::string>{
                                    "AdMob:テスト", "通過チェックポイントID=>[0] チェックポイントID[2]"}));
     EXPECT_EQ(Save().GetCurrentCheckPoint(), 2);
+    // The shown interstitial holds the game until it is closed.
+    c.Frames(1, [](engine::Input& in) { in.AddAction({engine::UiAction::Kind::AdClose, ""}); });
     DropOn(c, 2);
     EXPECT_EQ(CheckPointLog(), std::vector<std::string>{"通過チェックポイントID=>[2] チェックポイントID[2]"});
+}
+
+TEST_F(CheckPointTest, ACoveringInterstitialStopsTheStopwatchAndTheBallUntilItCloses) {
+    Build(true);
+    Open();
+    Save().SetCurrentCheckPoint(1);
+    DropOn(c, 2);
+    ASSERT_NE(c.world().FindService<AdClient>()->ShownInterstitial(), nullptr);
+    // Set the ball rolling under the ad: it must stay where it is.
+    c.Object("Ball").GetComponent<RigidBody>()->setVelocity({0, 0, -3});
+    c.Frames(1);
+    const auto stopwatch = c.Shown("CountLabel");
+    const glm::vec3 ball = Where("Ball");
+    const double time = c.world().time();
+
+    c.Frames(120);
+
+    EXPECT_EQ(c.Shown("CountLabel"), stopwatch);
+    EXPECT_EQ(Where("Ball"), ball);
+    EXPECT_EQ(c.world().time(), time);
+    c.Frames(1, [](Input& in) { in.AddAction({UiAction::Kind::AdClose, ""}); });
+    EXPECT_EQ(Where("Ball"), ball) << "the closing frame is still covered";
+    c.Frames(1);
+    EXPECT_LT(Where("Ball").z, ball.z) << "the frame after, play goes on";
+    EXPECT_NE(c.Shown("CountLabel"), stopwatch);
 }

@@ -112,9 +112,10 @@ TEST_F(UiLayoutTest, FadeDialogAndDebugOverlayStackAboveTheCanvas) {
     EXPECT_EQ(TextAt(shapes, shapes.size() - 1).text, "IsDown : False");
 }
 
-TEST_F(UiLayoutTest, ShownBannerSitsAtItsPlaceAndAnInterstitialCoversAll) {
+TEST_F(UiLayoutTest, ShownBannerSitsAtItsPlaceAndAnInterstitialCoversAllWithAHouseAd) {
     Screen(960, 1600);
     auto& ads = t.world.Service<AdClient>();
+    ads.houseAd = {"flickball", "one line"};
     auto banner = ads.CreateBanner("ca-app-pub-banner", kStandardBanner, BannerPosition::Top);
     banner->Load({});
     auto interstitial = ads.CreateInterstitial("ca-app-pub-interstitial");
@@ -125,10 +126,23 @@ TEST_F(UiLayoutTest, ShownBannerSitsAtItsPlaceAndAnInterstitialCoversAll) {
 
     std::vector<UiShape> shapes = LayOutUi(t.world);
 
-    ASSERT_EQ(shapes.size(), 4u);
+    ASSERT_EQ(shapes.size(), 9u);
     ExpectNear(RectAt(shapes, 0).min, {480 - 320, 1600 - 100});
     ExpectNear(RectAt(shapes, 0).max, {480 + 320, 1600});
-    EXPECT_EQ(TextAt(shapes, 1).text, "ca-app-pub-banner");
-    ExpectNear(RectAt(shapes, 2).max, {960, 1600});
-    EXPECT_EQ(TextAt(shapes, 3).text, "ca-app-pub-interstitial");
+    EXPECT_EQ(TextAt(shapes, 1).text, "flickball");
+    EXPECT_EQ(TextAt(shapes, 2).text, "one line");
+    ExpectNear(RectAt(shapes, 3).max, {960, 1600});
+    EXPECT_EQ(TextAt(shapes, 5).text, "flickball");
+    EXPECT_EQ(TextAt(shapes, 6).text, "one line");
+    const UiRect& close = RectAt(shapes, 7);
+    const UiRect& card = RectAt(shapes, 4);
+    EXPECT_GT(close.min.x, 480) << "the close button sits at the card's upper right";
+    EXPECT_LE(close.max.x, card.max.x);
+    EXPECT_LE(close.max.y, card.max.y);
+    EXPECT_EQ(TextAt(shapes, 8).text, "×");
+    for (const UiShape& shape : shapes) {
+        if (auto* text = std::get_if<UiText>(&shape)) {
+            EXPECT_EQ(text->text.find("ca-app-pub"), std::string::npos);
+        }
+    }
 }

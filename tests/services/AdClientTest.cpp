@@ -166,3 +166,58 @@ TEST_F(AdClientTest, AShownInterstitialTakesThePointerFromTheGame) {
     t.FrameWith(kMousePress.feed);
     EXPECT_TRUE(gameSawPress);
 }
+
+TEST_F(AdClientTest, TheWholeGestureThatClosesAnInterstitialBelongsToIt) {
+    for (const Press& press : {kMousePress, kTouchPress}) {
+        auto ad = Interstitial(press.name);
+        ad->Load(engine::AdRequest{});
+        t.Frames(2);
+        ad->Show();
+        t.Frames(1);
+        bool gameSawPointer = false;
+        auto look = [&] {
+            auto& in = t.world.input();
+            gameSawPointer = gameSawPointer || in.GetMouseButtonDown() || in.GetMouseButton() ||
+                             in.GetMouseButtonUp() || in.touchCount() > 0;
+        };
+        t.probe.next = look;
+        t.FrameWith(press.feed);
+        ASSERT_EQ(ad->state(), AdInterstitial::State::Closed) << press.name;
+        for (int held = 0; held < 3; ++held) {
+            t.probe.next = look;
+            t.FrameWith([](engine::Input& in) { in.TouchMove(0, {250, 420}); });
+        }
+        t.probe.next = look;
+        t.FrameWith(ReleasePointer);
+        EXPECT_FALSE(gameSawPointer) << press.name << ": no part of the closing gesture reaches the game";
+
+        t.probe.next = look;
+        t.FrameWith(press.feed);
+        EXPECT_TRUE(gameSawPointer) << press.name << ": the next gesture is the game's";
+        t.FrameWith(ReleasePointer);
+    }
+}
+
+TEST_F(AdClientTest, AShownInterstitialHoldsTheClockUntilTheFrameAfterItCloses) {
+    auto ad = Interstitial("unit");
+    ad->Load(engine::AdRequest{});
+    t.Frames(2);
+    ad->Show();
+    EXPECT_TRUE(t.world.clockHeld());
+    const double time = t.world.time();
+    t.Frames(5);
+    EXPECT_EQ(t.world.time(), time);
+    t.FrameWith(kAdClose.feed);
+    EXPECT_FALSE(t.world.clockHeld());
+    EXPECT_EQ(t.world.time(), time);
+    t.Frames(1);
+    EXPECT_GT(t.world.time(), time);
+
+    // Destroying a shown interstitial lets go of the clock too.
+    auto other = Interstitial("other");
+    other->Load(engine::AdRequest{});
+    t.Frames(2);
+    other->Show();
+    other->Destroy();
+    EXPECT_FALSE(t.world.clockHeld());
+}

@@ -8,10 +8,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 
-// Runs a test's action inside a frame's per-frame hooks, where game components make their requests.
+// Runs a test's action inside a frame's per-frame hooks, where game components make their requests; it
+// looks on while the clock is held, too.
 class FrameProbe : public engine::Component {
     ENGINE_COMPONENT(FrameProbe)
   public:
+    FrameProbe() { runsWhenClockStopped = true; }
     std::function<void()> next;
     void OnFrame() override {
         if (next) std::exchange(next, {})();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -51,6 +54,25 @@ TEST(ResolveDataDir, OptionThenXdgDataHomeThenHome) {
         EnvironmentValue xdg("XDG_DATA_HOME", c.xdg);
         EXPECT_EQ(engine::ResolveDataDir(c.option), c.expected) << c.xdg.value_or("(unset)");
     }
+}
+
+TEST(CreatePrivateDirectories, NewFoldersAre0700WhateverTheUmaskAndOldOnesKeepTheirMode) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "flickball-dirs-XXXXXX").string();
+    fs::path base = mkdtemp(pattern.data());
+    fs::create_directory(base / "old");
+    fs::permissions(base / "old", fs::perms(0755));
+    mode_t previous = umask(0);
+    std::error_code error = engine::CreatePrivateDirectories(base / "old" / "new" / "flickball/");
+    umask(previous);
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_EQ(fs::status(base / "old").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(base / "old" / "new").permissions(), fs::perms(0700));
+    EXPECT_EQ(fs::status(base / "old" / "new" / "flickball").permissions(), fs::perms(0700));
+    std::ofstream(base / "file") << "x";
+    EXPECT_EQ(engine::CreatePrivateDirectories(base / "file"),
+              std::make_error_code(std::errc::not_a_directory));
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -51,6 +51,27 @@ TEST_F(StoreCommandTest, VerbsWriteAndReadTheRecordsFile) {
     EXPECT_EQ(Run({"list"}).out, "");
 }
 
+TEST_F(StoreCommandTest, ListShowsEveryEntryOnOneLineWhateverItsKey) {
+    auto store = KeyValueStore::Open(dir);
+    store->SetString("two\nlines", "a\tb");
+    store->SetString("fake\tint\t5", "x");
+    store->SetString("back\\slash\r", "c:\\n");
+    EXPECT_EQ(Run({"list"}).out,
+              "back\\\\slash\\r\ttext\tc:\\\\n\n"
+              "fake\\tint\\t5\ttext\tx\n"
+              "two\\nlines\ttext\ta\\tb\n");
+}
+
+TEST_F(StoreCommandTest, UnreadableTableFailsWithTheReason) {
+    KeyValueStore::Open(dir)->database().Exec("DROP TABLE entries; CREATE TABLE entries (id INTEGER)");
+    for (const auto& args : std::vector<std::vector<std::string>>{{"list"}, {"get", "k"}}) {
+        auto result = Run(args);
+        EXPECT_EQ(result.code, 1) << args[0];
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, StartsWith("flickball store: cannot list the records in "));
+    }
+}
+
 TEST_F(StoreCommandTest, GetOfAnAbsentKeyFailsWithOneLine) {
     auto result = Run({"get", "CheckPoint_9"});
     EXPECT_EQ(result.code, 1);

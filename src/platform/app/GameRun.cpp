@@ -1,12 +1,12 @@
 #include "platform/app/GameRun.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/app/LinkOpener.h"
 #include "platform/app/RunError.h"
 #include "platform/app/Snapshot.h"
+#include "platform/core/OutputFile.h"
+#include "platform/core/ReadFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/DataDir.h"
 
@@ -15,21 +15,26 @@ namespace {
 
 std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& path) {
     if (!path) return nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) throw RunError{2, "flickball: cannot read input script " + *path};
-    std::stringstream text;
-    text << in.rdbuf();
-    ParsedScript parsed = ParseInputScript(text.str());
+    std::string text;
+    if (auto problem = ReadFile(*path, kMaxInputScriptBytes, text)) {
+        throw RunError{2, "flickball: cannot read input script " + *path + " (" + *problem + ")"};
+    }
+    ParsedScript parsed = ParseInputScript(text);
     if (parsed.error) throw RunError{2, parsed.error->Describe()};
     return std::make_unique<ScriptInputSource>(std::move(parsed.events));
 }
 
-void WriteSnapshot(AppContext& context) {
+// False, with the reason on stderr, when the file could not be written whole.
+bool WriteSnapshot(AppContext& context) {
     const auto& path = context.options.snapshotFile;
-    if (!path) return;
-    std::ofstream out(*path, std::ios::binary);
-    if (!out) throw RunError{1, "flickball: cannot write snapshot " + *path};
-    out << MakeSnapshot(context).dump(2) << "\n";
+    if (!path) return true;
+    OutputFile out(*path);
+    out.Write(SnapshotText(MakeSnapshot(context)));
+    if (auto problem = out.Commit()) {
+        std::cerr << "flickball: cannot write snapshot " << *path << " (" << *problem << ")" << std::endl;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,7 +43,10 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     auto script = LoadScript(options_.inputFile);
     if (options_.logFile) {
         fileLog_ = std::make_shared<FileLogSink>(*options_.logFile);
-        if (!fileLog_->isOpen()) throw RunError{2, "flickball: cannot write log file " + *options_.logFile};
+        if (!fileLog_->error().empty()) {
+            throw RunError{
+                2, "flickball: cannot write log file " + *options_.logFile + " (" + fileLog_->error() + ")"};
+        }
         Log::AddSink(fileLog_);
     }
     errors_ = std::make_shared<StderrLogSink>(LogLevel::Error);
@@ -95,9 +103,19 @@ int GameRun::Finish() {
     if (window_ && code_ == 0) code_ = window_->Finish();
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     for (auto& hook : context_->exitHooks) hook();
-    WriteSnapshot(*context_);
+    bool written = WriteSnapshot(*context_);
     if (options_.stats) std::cout << runner_->StatsReport(wallSeconds) << std::endl;
     if (code_ == 0 && runner_->untilMissed()) code_ = 3;
+    // The log is complete here: it is closed now, so that a failure to write it still sets the exit code.
+    if (fileLog_) {
+        Log::RemoveSink(fileLog_);
+        if (auto problem = fileLog_->Close()) {
+            std::cerr << "flickball: cannot write log file " << *options_.logFile << " (" << *problem << ")"
+                      << std::endl;
+            written = false;
+        }
+    }
+    if (!written) code_ = 1;
     return code_;
 }
 

@@ -1,10 +1,33 @@
 #include "platform/app/Options.h"
 
+#include <fmt/core.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <regex>
 
 namespace engine {
 namespace {
+
+// CLI11 would read "010" as octal and "0x10" as hex, clamp an overflow and take "nan": numbers are read
+// here, in decimal only, finite and in range.
+template <class T>
+std::optional<std::string> ParseNumber(const char* name, const std::string& text, T low, T high, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    bool whole = ptr == end && !text.empty();
+    if (error == std::errc() && whole && !std::isfinite(static_cast<double>(value)))
+        error = std::errc::invalid_argument;
+    if (error == std::errc::invalid_argument || !whole) {
+        return fmt::format("{}: '{}' is not a {} number", name, text,
+                           std::is_floating_point_v<T> ? "finite" : "decimal");
+    }
+    if (error != std::errc() || value < low || value > high) {
+        return fmt::format("{}: {} is out of range ({} to {})", name, text, low, high);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> ParseSize(const std::string& text, int& width, int& height) {
     static const std::regex pattern(R"(([1-9][0-9]{0,4})x([1-9][0-9]{0,4}))");
@@ -21,7 +44,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     Options o;
     CLI::App app{"flickball: push a ball along an obstacle course against the stopwatch", "flickball"};
     app.set_version_flag("--version", std::string("flickball ") + FLICKBALL_VERSION);
-    std::string size;
+    std::optional<std::string> size, dt, frames, seconds;
     app.add_flag("--headless", o.headless, "run without a window at a fixed frame time, then exit");
     app.add_option("--data-dir", o.dataDir, "where records.db lives");
     app.add_option("--scene", o.scene, "first scene")->capture_default_str();
@@ -29,10 +52,9 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"desktop", "android"}))
         ->capture_default_str();
     app.add_option("--size", size, "screen pixels, WIDTHxHEIGHT (default 480x800)");
-    app.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
-    app.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", o.seconds, "stop after this many game seconds")->check(CLI::Range(0.0, 1e9));
+    app.add_option("--dt", dt, "headless frame time in seconds (default 1/60)");
+    app.add_option("--frames", frames, "stop after this many frames");
+    app.add_option("--seconds", seconds, "stop after this many game seconds");
     app.add_option("--until", o.until, "stop at the end of the first frame that logs a line containing TEXT");
     app.add_option("--input", o.inputFile, "input script");
     app.add_option("--log", o.logFile, "write the debug log to FILE");
@@ -61,9 +83,12 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, 2, std::string("flickball: ") + e.what()};
     }
-    if (!size.empty()) {
-        if (auto error = ParseSize(size, o.width, o.height)) return {std::nullopt, 2, "flickball: " + *error};
-    }
+    std::optional<std::string> error;
+    if (size) error = ParseSize(*size, o.width, o.height);
+    if (!error && dt) error = ParseNumber("--dt", *dt, 1e-4, 1.0, o.dt);
+    if (!error && frames) error = ParseNumber("--frames", *frames, int64_t{0}, INT64_MAX, o.frames.emplace());
+    if (!error && seconds) error = ParseNumber("--seconds", *seconds, 0.0, 1e9, o.seconds.emplace());
+    if (error) return {std::nullopt, 2, "flickball: " + *error};
     if (store->parsed()) {
         o.storeCommand = true;
         o.storeArgs = store->remaining();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/core/Log.h"
 #include "platform/fade/ScreenFade.h"
 #include "platform/render/CamerasSnapshot.h"
 #include "platform/services/ServicesSnapshot.h"
@@ -33,7 +34,55 @@ void AddObject(GameObject& object, const std::string& parentPath, nlohmann::json
     for (Transform* child : object.transform().children()) AddObject(child->gameObject(), path, out);
 }
 
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+std::string WithReplacements(const std::string& text) {
+    auto quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+// Stored keys and values come from the file, which anything may have written.
+void ReplaceInvalidUtf8(nlohmann::json& value, const std::string& where) {
+    auto clean = [&](const std::string& text, const std::string& at, const char* what) {
+        if (IsUtf8(text)) return text;
+        std::string replaced = WithReplacements(text);
+        Log::Warning("snapshot: the " + std::string(what) + " at " + at +
+                     " is not valid UTF-8; its invalid bytes are written as U+FFFD");
+        return replaced;
+    };
+    if (value.is_string()) {
+        value = clean(value.get<std::string>(), where, "text");
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i)
+            ReplaceInvalidUtf8(value[i], where + "/" + std::to_string(i));
+    } else if (value.is_object()) {
+        nlohmann::json cleaned = nlohmann::json::object();
+        for (auto& [key, member] : value.items()) {
+            std::string name = clean(key, where + "/" + WithReplacements(key), "key");
+            ReplaceInvalidUtf8(member, where + "/" + name);
+            cleaned[name] = std::move(member);
+        }
+        value = std::move(cleaned);
+    }
+}
+
 }  // namespace
+
+std::string SnapshotText(nlohmann::json snapshot) {
+    try {
+        return snapshot.dump(2) + "\n";
+    } catch (const nlohmann::json::type_error&) {
+        ReplaceInvalidUtf8(snapshot, "");
+        return snapshot.dump(2) + "\n";
+    }
+}
 
 nlohmann::json MakeSnapshot(AppContext& context) {
     World& world = context.world;

@@ -49,9 +49,10 @@ int WindowedDriver::Frame() {
             ui_.Render(world, size.x, size.y);
         });
         ranFrame_ = true;
-        if (runner_.ShouldStop() && options.screenshotFile &&
-            !SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
-            return Fail("cannot write screenshot " + *options.screenshotFile);
+        if (runner_.ShouldStop() && options.screenshotFile) {
+            if (auto problem = SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
+                return Fail("cannot write screenshot " + *options.screenshotFile + " (" + *problem + ")");
+            }
         }
         window_.Present();
     } catch (const std::exception& e) {

@@ -6,7 +6,7 @@
 #include "platform/app/FrameRunner.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/SdlInput.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 

@@ -6,7 +6,9 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : std::enable_shared_from_this<Component>(other), enabled_(other.enabled_) {}
+    : std::enable_shared_from_this<Component>(other),
+      runsWhenClockStopped(other.runsWhenClockStopped),
+      enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 

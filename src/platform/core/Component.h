@@ -52,6 +52,8 @@ class Component : public std::enable_shared_from_this<Component> {
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
+    // Its start and frame hooks run while the world's clock is held (a pause menu's own listener).
+    bool runsWhenClockStopped = false;
     // Type name as shown in snapshots ("TouchManager").
     virtual std::string TypeName() const = 0;
     // The text a snapshot shows for this object (text labels); none for other components.

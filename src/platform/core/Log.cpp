@@ -77,17 +77,10 @@ std::string FormatLogLine(const LogEntry& entry) {
     return line;
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {}
-
-FileLogSink::~FileLogSink() {
-    if (file_) std::fclose(file_);
-}
-
 void FileLogSink::Write(const LogEntry& entry) {
-    if (!file_) return;
     std::string line = FormatLogLine(entry);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
+    file_.Write(line);
 }
 
 void StderrLogSink::Write(const LogEntry& entry) {

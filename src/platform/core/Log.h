@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/OutputFile.h"
 
 namespace engine {
 
@@ -49,16 +52,19 @@ class MemoryLogSink : public LogSink {
     std::vector<LogEntry> entries;
 };
 
-// Writes `FRAME<TAB>LEVEL<TAB>TEXT` lines; a newline inside TEXT becomes the two characters \n.
+// Writes `FRAME<TAB>LEVEL<TAB>TEXT` lines; a newline inside TEXT becomes the two characters \n. The file
+// appears under its name when closed, whole.
 class FileLogSink : public LogSink {
   public:
-    explicit FileLogSink(const std::string& path);
-    ~FileLogSink() override;
-    bool isOpen() const { return file_ != nullptr; }
+    explicit FileLogSink(const std::string& path) : file_(path) {}
+    // Why the file cannot be written, empty while all is well.
+    const std::string& error() const { return file_.error(); }
     void Write(const LogEntry& entry) override;
+    // The reason if any line or the close failed.
+    std::optional<std::string> Close() { return file_.Commit(); }
 
   private:
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
 };
 
 // Writes entries at or above a level to stderr.

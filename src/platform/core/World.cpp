@@ -244,15 +244,25 @@ void World::Frame(double dt) {
     EndFrame();
 }
 
+void World::HoldClock(const std::string& holder) {
+    if (std::find(clockHolders_.begin(), clockHolders_.end(), holder) == clockHolders_.end())
+        clockHolders_.push_back(holder);
+}
+
+void World::ReleaseClock(const std::string& holder) {
+    clockHolders_.erase(std::remove(clockHolders_.begin(), clockHolders_.end(), holder), clockHolders_.end());
+}
+
 void World::Update(double dt) {
     Log::SetFrame(frame_);
-    frameDuration_ = dt;
-    deltaTime_ = static_cast<float>(dt);
+    frameStopped_ = clockHeld();
+    frameDuration_ = frameStopped_ ? 0.0 : dt;
+    deltaTime_ = static_cast<float>(frameDuration_);
     RunStarts();
     for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->BeginFrame();
-    RunPhysics(dt);
+    if (!frameStopped_) RunPhysics(dt);
     RunHook(frameHooks_, kHookFrame);
-    routines_.ResumeFrame(frame_, time_);
+    if (!frameStopped_) routines_.ResumeFrame(frame_, time_);
     for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->LateFrame(deltaTime_);
 }
 
@@ -260,7 +270,7 @@ void World::EndFrame() {
     for (auto& load : asyncLoads_) {
         if (load->progress_ < 0.9f) load->progress_ = 0.9f;
     }
-    routines_.ResumeEndOfFrame(frame_, time_);
+    if (!frameStopped_) routines_.ResumeEndOfFrame(frame_, time_);
     FlushDestroyed();
     ProcessLoads();
     time_ += frameDuration_;
@@ -272,6 +282,10 @@ void World::RunStarts() {
     auto queue = std::exchange(startQueue_, {});
     std::sort(queue.begin(), queue.end(), [](Component* a, Component* b) { return a->id_ < b->id_; });
     for (Component* c : queue) {
+        if (frameStopped_ && !c->runsWhenClockStopped) {
+            startQueue_.push_back(c);
+            continue;
+        }
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
@@ -285,6 +299,7 @@ void World::RunHook(std::vector<Component*>& list, Hook hook) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (frameStopped_ && !c->runsWhenClockStopped && hook != kHookOverlay) continue;
         switch (hook) {
             case kHookFrame:
                 Guard(*c, "OnFrame", [&] { c->OnFrame(); });

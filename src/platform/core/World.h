@@ -66,6 +66,13 @@ class World {
     float deltaTime() const { return inPhysics_ ? kFixedStep : deltaTime_; }
     int64_t frameCount() const { return frame_; }
 
+    // The game clock stops while anyone holds it (a shown interstitial, the pause menu): frames still count
+    // and the engine's services still answer, but time, physics, routines and the frame hooks of components
+    // stand still, save those marked `runsWhenClockStopped`. A change takes effect from the next frame.
+    void HoldClock(const std::string& holder);
+    void ReleaseClock(const std::string& holder);
+    bool clockHeld() const { return !clockHolders_.empty(); }
+
     // One whole frame of `dt` seconds; the driver has filled input() for it. A windowed driver renders
     // between Update (start, physics, frame hooks, routines, late subsystems) and EndFrame.
     void Frame(double dt);
@@ -182,6 +189,8 @@ class World {
     double accumulator_ = 0.0;
     int64_t frame_ = 0;
     bool inPhysics_ = false;
+    std::vector<std::string> clockHolders_;
+    bool frameStopped_ = false;
     bool quitRequested_ = false;
     uint64_t nextObjectId_ = 1;
     uint64_t nextComponentId_ = 1;

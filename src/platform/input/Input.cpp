@@ -33,7 +33,8 @@ void Input::BeginFrame() {
     mouseWentUp_ = false;
     keysDown_.fill(false);
     actions_.clear();
-    pointerCaptured_ = false;
+    if (touches_.empty() && !mouseHeld_) gestureCaptured_ = false;
+    pointerCaptured_ = gestureCaptured_;
     std::vector<HeldEvent> replay;
     replay.swap(held_);
     for (const HeldEvent& e : replay) {
@@ -61,6 +62,11 @@ void Input::BeginFrame() {
                 break;
         }
     }
+}
+
+void Input::CapturePointer() {
+    pointerCaptured_ = true;
+    gestureCaptured_ = true;
 }
 
 bool Input::HoldsMouse() const {

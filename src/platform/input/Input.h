@@ -55,8 +55,10 @@ class Input {
     void ReleaseAll();
     void AddAction(UiAction action) { actions_.push_back(std::move(action)); }
     // An overlay over the whole screen (an advertisement, a services screen) takes the pointer for this
-    // frame: the game and the buttons below it see no touches, no mouse button and no scripted clicks.
-    void CapturePointer() { pointerCaptured_ = true; }
+    // frame: the game and the buttons below it see no touches, no mouse button and no scripted clicks. The
+    // gesture under way stays captured until every finger and the button are up, so that a press that closes
+    // the overlay does not reach the game as a lone release.
+    void CapturePointer();
     bool pointerCaptured() const { return pointerCaptured_; }
 
     const std::vector<Touch>& touches() const;
@@ -100,6 +102,7 @@ class Input {
     std::array<bool, kKeyCount> keysDown_{};
     std::vector<UiAction> actions_;
     bool pointerCaptured_ = false;
+    bool gestureCaptured_ = false;
     std::vector<HeldEvent> held_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -27,11 +28,12 @@ constexpr VerbInfo kVerbs[] = {
     {"ad-close", ScriptEvent::Verb::AdClose, VerbInfo::Args::None},
 };
 
+// Decimal only; a position must be finite, or the UI would lay out NaNs.
 template <class T>
 bool ParseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(value));
 }
 
 std::vector<std::string> Words(const std::string& line) {

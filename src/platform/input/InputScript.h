@@ -49,6 +49,9 @@ struct ParsedScript {
 
 ParsedScript ParseInputScript(const std::string& text);
 
+// A script beyond this is refused rather than read until memory runs out.
+constexpr size_t kMaxInputScriptBytes = size_t{64} << 20;
+
 // Feeds a parsed script into the frame's input, frame by frame.
 class ScriptInputSource {
   public:

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/OutputFile.h"
 #include "platform/render/Gl.h"
 
 namespace engine {
 
-bool SaveScreenshot(const std::string& path, int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+std::optional<std::string> SaveScreenshot(const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0) return "the window has no pixels";
     const size_t row = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> pixels(row * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -23,7 +24,14 @@ bool SaveScreenshot(const std::string& path, int width, int height) {
         std::memcpy(&flipped[static_cast<size_t>(y) * row],
                     &pixels[static_cast<size_t>(height - 1 - y) * row], row);
     }
-    return stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) != 0;
+    OutputFile out(path);
+    auto write = [](void* file, void* data, int size) {
+        static_cast<OutputFile*>(file)->Write({static_cast<const char*>(data), static_cast<size_t>(size)});
+    };
+    if (!stbi_write_png_to_func(write, &out, width, height, 3, flipped.data(), static_cast<int>(row))) {
+        return "the image cannot be encoded";
+    }
+    return out.Commit();
 }
 
 }  // namespace engine

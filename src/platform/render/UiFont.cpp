@@ -1,15 +1,23 @@
 #include "platform/render/UiFont.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/core/ReadFile.h"
+
 namespace engine {
+namespace {
+
+constexpr size_t kMaxFontBytes = size_t{64} << 20;
+
+}  // namespace
 
 UiFont::UiFont(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (data_.empty()) throw std::runtime_error("cannot read the UI font " + path);
+    std::string bytes;
+    auto problem = ReadFile(path, kMaxFontBytes, bytes);
+    if (problem || bytes.empty()) {
+        throw std::runtime_error("cannot read the UI font " + path + " (" + problem.value_or("empty") + ")");
+    }
+    data_.assign(bytes.begin(), bytes.end());
 }
 
 bool UiFont::Refresh(ImFontAtlas& atlas) {

@@ -15,7 +15,12 @@ namespace engine {
 namespace {
 
 const glm::vec4 kAdColor{0.16f, 0.17f, 0.2f, 1.0f};
+const glm::vec4 kAdCardColor{0.96f, 0.62f, 0.16f, 1.0f};
+const glm::vec4 kAdCloseColor{0.1f, 0.1f, 0.1f, 0.85f};
 const glm::vec4 kAdTextColor{0.85f, 0.85f, 0.85f, 1.0f};
+const glm::vec4 kAdCardTextColor{0.12f, 0.08f, 0.02f, 1.0f};
+const glm::vec2 kAdCardSize{400.0f, 300.0f};
+constexpr float kAdCloseSize = 44.0f;
 const glm::vec4 kServicesColor{0.08f, 0.1f, 0.12f, 0.96f};
 const glm::vec4 kOverlayBoxColor{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kWhite{1.0f};
@@ -95,15 +100,23 @@ void LayOutAds(World& world, DesignPainter& paint) {
     if (!ads) return;
     glm::vec2 screen = paint.DesignScreen();
     glm::vec2 centreOffset = screen * 0.5f;
+    const HouseAd& ad = ads->houseAd;
     for (const AdBanner* banner : ads->ShownBanners()) {
         ScreenRect frame = banner->FrameOn(screen);
         glm::vec2 centre = frame.origin + frame.size * 0.5f - centreOffset;
-        paint.Rect(centre, frame.size, kAdColor);
-        paint.Text(banner->adUnitId(), centre, kAdTextSize, kAdTextColor);
+        paint.Rect(centre, frame.size, kAdCardColor);
+        paint.Text(ad.name, centre + glm::vec2(0.0f, 10.0f), 20.0f, kAdCardTextColor);
+        paint.Text(ad.line, centre - glm::vec2(0.0f, 12.0f), 13.0f, kAdCardTextColor);
     }
-    if (const AdInterstitial* interstitial = ads->ShownInterstitial()) {
+    if (ads->ShownInterstitial()) {
         paint.Cover(kAdColor);
-        paint.Text(interstitial->adUnitId(), glm::vec2(0.0f), kAdTextSize, kAdTextColor);
+        paint.Rect(glm::vec2(0.0f), kAdCardSize, kAdCardColor);
+        paint.Text(ad.name, {0.0f, 60.0f}, 44.0f, kAdCardTextColor);
+        paint.Text(ad.line, {0.0f, -10.0f}, kAdTextSize, kAdCardTextColor);
+        // Any press closes the ad; the button shows players where.
+        glm::vec2 close = kAdCardSize * 0.5f - glm::vec2(kAdCloseSize * 0.5f + 8.0f);
+        paint.Rect(close, glm::vec2(kAdCloseSize), kAdCloseColor);
+        paint.Text("×", close, 28.0f, kAdTextColor);
     }
 }
 

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kClientName = "ad client";
+// On a phone a full-screen ad takes the game out of the foreground; its clock stops until the ad closes.
+constexpr const char* kClockHolder = "interstitial";
 
 bool CloseRequested(const Input& input) {
     const auto& actions = input.actions();
@@ -62,6 +64,15 @@ void AdClient::LateFrame(float) {
         RunGuarded(kClientName, [&] { top->Close(); });
     }
     loads_.RunDue(frame(), kClientName);
+    HoldClockWhileShown();
+}
+
+void AdClient::HoldClockWhileShown() {
+    if (TopShown()) {
+        world_.HoldClock(kClockHolder);
+    } else {
+        world_.ReleaseClock(kClockHolder);
+    }
 }
 
 int64_t AdClient::frame() const { return world_.frameCount(); }
@@ -70,12 +81,16 @@ void AdClient::Later(std::function<void()> call) { loads_.Add(frame(), std::move
 
 void AdClient::Forget(const AdBanner& banner) { Erase(banners_, banner); }
 
-void AdClient::Forget(const AdInterstitial& interstitial) { Erase(interstitials_, interstitial); }
+void AdClient::Forget(const AdInterstitial& interstitial) {
+    Erase(interstitials_, interstitial);
+    HoldClockWhileShown();
+}
 
 void AdClient::BringToFront(const AdInterstitial& interstitial) {
     auto it = std::find_if(interstitials_.begin(), interstitials_.end(),
                            [&](const auto& held) { return held.get() == &interstitial; });
     if (it != interstitials_.end()) std::rotate(it, it + 1, interstitials_.end());
+    HoldClockWhileShown();
 }
 
 std::shared_ptr<AdInterstitial> AdClient::TopShown() const {

@@ -16,9 +16,15 @@ namespace engine {
 
 class World;
 
+// What the stand-in's house ads advertise: the game's own name and one line about it.
+struct HouseAd {
+    std::string name;
+    std::string line;
+};
+
 // The ad network client as a local stand-in for house ads. Loads complete on a later frame, or fail with
-// `failLoads`; events arrive on the main thread. The client keeps every ad it made until the ad is destroyed,
-// whoever else still holds it.
+// `failLoads`; events arrive on the main thread. While an interstitial is shown the world's clock is held.
+// The client keeps every ad it made until the ad is destroyed, whoever else still holds it.
 class AdClient : public Subsystem {
   public:
     static constexpr int kOrder = kOrderServices;
@@ -27,6 +33,7 @@ class AdClient : public Subsystem {
 
     // Makes every load fail (`--ads fail`).
     bool failLoads = false;
+    HouseAd houseAd;
 
     void Initialize(const std::string& appId);
     // The identifier of the last initialisation; empty before the first.
@@ -55,6 +62,7 @@ class AdClient : public Subsystem {
     void Forget(const AdInterstitial& interstitial);
     void BringToFront(const AdInterstitial& interstitial);
     std::shared_ptr<AdInterstitial> TopShown() const;
+    void HoldClockWhileShown();
 
     World& world_;
     std::string appId_;

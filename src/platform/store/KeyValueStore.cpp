@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/core/Log.h"
+#include "platform/store/DataDir.h"
 #include "platform/store/DatabaseError.h"
 
 namespace engine {
@@ -89,9 +90,7 @@ KeyValueStore::KeyValueStore(Database db, fs::path file) : db_(std::move(db)), f
 const char* KeyValueStore::KindName(Kind kind) { return kind == Kind::Int ? "int" : "text"; }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir) {
-    std::error_code error;
-    fs::create_directories(dataDir, error);
-    if (error) {
+    if (std::error_code error = CreatePrivateDirectories(dataDir)) {
         return InMemoryInstead(
             fmt::format("cannot create the data directory {} ({})", dataDir.string(), error.message()));
     }
@@ -155,7 +154,7 @@ bool KeyValueStore::DeleteAll() {
     }
 }
 
-std::vector<KeyValueStore::Entry> KeyValueStore::List() {
+std::optional<std::vector<KeyValueStore::Entry>> KeyValueStore::TryList() {
     std::vector<Entry> entries;
     try {
         auto statement = db_.Prepare("SELECT key, kind, value FROM entries ORDER BY key");
@@ -170,6 +169,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::List() {
         }
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot list the records in {} ({})", Where(), e.what()));
+        return std::nullopt;
     }
     return entries;
 }

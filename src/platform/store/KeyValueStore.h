@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ class KeyValueStore {
     int32_t GetInt(const std::string& key, int32_t defaultValue);
     bool SetInt(const std::string& key, int32_t value);
     bool DeleteAll();
-    // Every entry, sorted by key (byte order).
-    std::vector<Entry> List();
+    // Every entry, sorted by key (byte order); none, after logging why, when the table cannot be read.
+    std::optional<std::vector<Entry>> TryList();
+    std::vector<Entry> List() { return TryList().value_or(std::vector<Entry>{}); }
 
     // The records file; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }

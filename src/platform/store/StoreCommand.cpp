@@ -45,14 +45,26 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
     return value;
 }
 
-// A listing has one entry per line, so a newline inside a value is shown as the two characters \n.
+// A listing has one entry per line of tab-separated fields, so newlines, tabs and carriage returns inside a
+// key or value are shown as \n, \t and \r, and a backslash as \\.
 std::string OnOneLine(const std::string& text) {
     std::string line;
     for (char c : text) {
-        if (c == '\n') {
-            line += "\\n";
-        } else {
-            line += c;
+        switch (c) {
+            case '\n':
+                line += "\\n";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            case '\\':
+                line += "\\\\";
+                break;
+            default:
+                line += c;
         }
     }
     return line;
@@ -66,8 +78,10 @@ int Usage(std::ostream& err, const std::string& problem) {
 int Run(KeyValueStore& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string& verb = args[0];
     if (verb == "list") {
-        for (const auto& entry : store.List()) {
-            out << entry.key << '\t' << KeyValueStore::KindName(entry.kind) << '\t'
+        auto entries = store.TryList();
+        if (!entries) return 1;
+        for (const auto& entry : *entries) {
+            out << OnOneLine(entry.key) << '\t' << KeyValueStore::KindName(entry.kind) << '\t'
                 << (entry.kind == KeyValueStore::Kind::Int ? std::to_string(entry.number)
                                                            : OnOneLine(entry.text))
                 << '\n';
@@ -75,10 +89,11 @@ int Run(KeyValueStore& store, const std::vector<std::string>& args, std::ostream
         return 0;
     }
     if (verb == "get") {
-        auto entries = store.List();
+        auto entries = store.TryList();
+        if (!entries) return 1;
         auto found =
-            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.key == args[1]; });
-        if (found == entries.end()) {
+            std::find_if(entries->begin(), entries->end(), [&](const auto& e) { return e.key == args[1]; });
+        if (found == entries->end()) {
             err << "flickball store: no entry has the key " << args[1] << '\n';
             return 1;
         }

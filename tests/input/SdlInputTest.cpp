@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "platform/render/SdlInput.h"
+#include "platform/input/SdlInput.h"
 
 using namespace engine;
 
