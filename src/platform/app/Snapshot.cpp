@@ -65,7 +65,7 @@ void ReplaceInvalidUtf8(nlohmann::json& value, const std::string& where) {
     } else if (value.is_object()) {
         nlohmann::json cleaned = nlohmann::json::object();
         for (auto& [key, member] : value.items()) {
-            std::string name = clean(key, where + "/" + WithReplacements(key), "key");
+            std::string name = clean(key, (where + "/").append(WithReplacements(key)), "key");
             ReplaceInvalidUtf8(member, where + "/" + name);
             cleaned[name] = std::move(member);
         }
