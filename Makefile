@@ -3,12 +3,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
 	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic
+	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev
 # Formatting, lint and the .deb.
 PACKAGES += clang-format clang-tidy dpkg-dev
 PREFIX ?= /usr/local
+# The sanitizer and fuzz builds keep directories of their own under the build, so that they are cached too.
+SANITIZE_BUILD := $(BUILD)/sanitize
+FUZZ_BUILD := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps configure build play check bench clean format lint install deb
+.PHONY: deps configure build play check sanitize fuzz bench clean format lint install deb
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -24,6 +28,19 @@ play: build
 
 check: build lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+
+# The tests and one autoplay game under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+		-DFLICKBALL_SANITIZE=ON -DFLICKBALL_WERROR=$(if $(CI),ON,OFF)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	tools/sanitize.sh $(SANITIZE_BUILD) $(JOBS)
+
+# Each libFuzzer harness for FUZZ_SECONDS (make check: 30).
+fuzz: deps
+	tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	$(BUILD)/bench/flickball_bench

@@ -43,6 +43,7 @@ void AudioManager::OnCreate() {
         gameObject().AddComponent<AudioListener>();
     }
     bgmSource = engine::RefTo(&gameObject().AddComponent<AudioSource>());
+    bgmSource->music = true;
     bgmDict = ByName(BGMList, "BGMList");
     seDict = ByName(SEList, "SEList");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "common/SingleInstance.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,11 +32,9 @@ class SingletonBehaviour : public engine::Component {
     // The instance, searched for again when it is empty or destroyed; with none, logs "<T>is nothing" as an
     // error and gives nullptr.
     static T* Lookup() {
-        if (!instance || instance->isDestroyed()) {
-            instance = engine::RefTo(engine::World::Current().FindObjectOfType<T>());
-            if (!instance) engine::Log::Error(ClassName() + "is nothing");
-        }
-        return instance.get();
+        T* found = FindSingleInstance(instance);
+        if (!found) engine::Log::Error(ClassName() + "is nothing");
+        return found;
     }
 
   private:

@@ -6,11 +6,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/fade/ScreenFade.h"
+#include "platform/ui/Ui.h"
 
 namespace transition {
 
 bool BackKeyHeld(engine::World& world) {
-    return world.platform == engine::RuntimePlatform::Android && world.input().GetKey(engine::Key::Escape);
+    const engine::Input& input = world.input();
+    if (input.GetPadButtonDown(engine::PadButton::B)) {
+        // What is open above the screen takes B for itself.
+        auto* ui = world.FindService<engine::Ui>();
+        return !input.pointerCaptured() && !(ui && ui->modalOpen());
+    }
+    return world.platform == engine::RuntimePlatform::Android && input.GetKey(engine::Key::Escape);
 }
 
 void FadeToBlack(engine::World& world, FadeTiming timing, std::function<void()> done) {

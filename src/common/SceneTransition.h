@@ -26,7 +26,8 @@ inline constexpr FadeTiming kPreparedFade{0.5f, 0.1f};
 // How long a prepared transition waits once its scene is loaded, before the final fade.
 inline constexpr float kLoadedWait = 1.0f;
 
-// The Android back key (Escape) held in this frame; on any other platform nothing is the back key.
+// The Android back key (Escape) held in this frame, or the gamepad's B pressed in it with nothing open over
+// the screen; on desktop Escape is no back key.
 bool BackKeyHeld(engine::World& world);
 
 // Fades the screen to opaque black, then calls `done`; a fade already running is replaced, callback included.

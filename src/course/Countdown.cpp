@@ -103,7 +103,7 @@ void Countdown::OnStart() {
 void Countdown::OnFrame() {
     if (!GameScript::isStartCountDownFinish || paused) return;
     // Counted from frame times, never from a clock, so that a replayed run shows the same times.
-    timer += engine::World::Current().deltaTime();
+    timer += gameObject().world().deltaTime();
     Refresh(true);
 }
 

@@ -10,7 +10,7 @@ namespace follow {
 void CourseStep(engine::Transform& follower, engine::Ref<engine::GameObject>& target, const glm::vec3& offset,
                 float smoothing) {
     if (!target) {
-        engine::GameObject* system = engine::World::Current().Find("GameSystem");
+        engine::GameObject* system = follower.gameObject().world().Find("GameSystem");
         GameScript* script = system ? system->GetComponent<GameScript>() : nullptr;
         if (!script) throw std::runtime_error("no GameScript on GameSystem");
         if (engine::Transform* ball = script->getTarget()) target = ball->gameObject().ref();

@@ -32,7 +32,7 @@ void GameScript::OnCreate() {
 }
 
 void GameScript::OnStart() {
-    World& world = World::Current();
+    World& world = gameObject().world();
     if (GameObject* label = world.Find("progressLabel")) progressLabel = label->ref();
     startCountdownLabel = lookup::FindLabel(world, "startCntLabel");
     lookup::Required(startCountdownLabel, "startCntLabel").text = "";
@@ -42,7 +42,7 @@ void GameScript::OnStart() {
 }
 
 void GameScript::OnFrame() {
-    World& world = World::Current();
+    World& world = gameObject().world();
     // Held, not pressed: every frame of a long press asks for the fade again, so it runs from the last one.
     if (!transition::BackKeyHeld(world)) return;
     isStageSelect = true;
@@ -109,13 +109,14 @@ engine::Routine GameScript::StartCountdown() {
 void GameScript::TitlePressed() {
     if (isStageSelect) return;
     isStageSelect = true;
-    transition::FadeAndLoad(World::Current(), isStageSelect, transition::kBackButtonFade, "scene_title");
+    transition::FadeAndLoad(gameObject().world(), isStageSelect, transition::kBackButtonFade, "scene_title");
 }
 
 void GameScript::RankingPressed() {
     if (isStageSelect) return;
     isStageSelect = true;
-    transition::FadeAndLoad(World::Current(), isStageSelect, transition::kBackButtonFade, "scene_ranking");
+    transition::FadeAndLoad(gameObject().world(), isStageSelect, transition::kBackButtonFade,
+                            "scene_ranking");
 }
 
 engine::TextLabel& GameScript::ProgressText() const {

@@ -68,13 +68,13 @@ void TouchListener::OnStart() {
     rb = engine::RefTo(GetComponent<engine::RigidBody>());
     startPosition = transform().position();
     lastGroundedTime = Now();
-    gameSystem = lookup::FindRef(world, "GameSystem");
     display = lookup::FindRef(world, "GoalDisplay");
     button = lookup::FindRef(world, "GoalButtonPanel");
     goalTotalLabel = lookup::LabelRef(lookup::FindRef(world, "GoalTotal"));
     goalNewBestLabel = lookup::LabelRef(lookup::FindRef(world, "GoalNewBest"));
-
-    gpgs = engine::RefTo(lookup::FindRequired(world, "GameSystem").GetComponent<GooglePlayGameService>());
+    GameObject& system = lookup::FindRequired(world, "GameSystem");
+    gameSystem = system.ref();
+    gpgs = engine::RefTo(system.GetComponent<GooglePlayGameService>());
     try {
         bestCountLabelMin = lookup::FindLabel(world, "BestCountLabelMin");
         bestCountLabelSec = lookup::FindLabel(world, "BestCountLabelSec");
@@ -100,7 +100,7 @@ void TouchListener::OnStart() {
 
 void TouchListener::OnFrame() {
     if (!GameScript::isStartCountDownFinish) return;
-    World& world = World::Current();
+    World& world = gameObject().world();
     const float now = Now();
     const float dt = world.deltaTime();
 
@@ -138,7 +138,7 @@ void TouchListener::OnFrame() {
     const engine::Input& input = world.input();
     Body().AddForce(
         {input.GetAxis("Horizontal") * dt * kKeyPower, 0.0f, input.GetAxis("Vertical") * dt * kKeyPower});
-    if (input.GetKeyDown(engine::Key::Space)) {
+    if (input.GetKeyDown(engine::Key::Space) || input.GetPadButtonDown(engine::PadButton::A)) {
         Body().AddForce({0.0f, ADD_JUMP_POWER, 0.0f});
         AudioManager::Instance().PlaySE("jump");
         lastGroundedTime = now;

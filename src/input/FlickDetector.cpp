@@ -8,8 +8,11 @@
 namespace {
 
 constexpr float kMinSpeed = 0.0001f;
+constexpr float kTimeEpsilon = 1e-4f;
 
 }  // namespace
+
+FlickDetector::Mode FlickDetector::mode = FlickDetector::Mode::Strict;
 
 void FlickDetector::Enqueue(const std::shared_ptr<CustomInput>& currentInput) {
     CustomInput& current = *currentInput;
@@ -23,7 +26,7 @@ void FlickDetector::Enqueue(const std::shared_ptr<CustomInput>& currentInput) {
         Measure(current);
         std::shared_ptr<CustomInput> previous = pastInputs[pastInputs.size() - 2];
         Judge(currentInput, *previous);
-        if (current.IsFlicking && current.IsUp) Complete(currentInput, previous);
+        if (current.IsFlicking && current.IsUp) Complete(currentInput, StrokeStart(current));
         if (current.IsUp) IsDetected = false;
     }
     // A negative count empties the window like 0 does.
@@ -39,11 +42,23 @@ void FlickDetector::Measure(CustomInput& current) const {
     current.LevelingOriginSpeedVector = start.SpeedVector();
 }
 
+std::shared_ptr<CustomInput> FlickDetector::StrokeStart(const CustomInput& current) const {
+    const auto previous = pastInputs[pastInputs.size() - 2];
+    if (mode == Mode::Strict) return previous;
+    for (const auto& sample : pastInputs) {
+        if (sample.get() != &current && current.Time - sample->Time <= kForgivingWindow + kTimeEpsilon)
+            return sample;
+    }
+    return previous;
+}
+
 void FlickDetector::Judge(const std::shared_ptr<CustomInput>& currentInput, const CustomInput& previous) {
     CustomInput& current = *currentInput;
     float speed = glm::length(current.SpeedVector());
     if (previous.IsFlicking) {
-        current.IsFlicking = speed > DefeatSpeed;
+        const float strokeSpeed =
+            mode == Mode::Strict ? speed : FlickEventArgs(StrokeStart(current), currentInput).Speed();
+        current.IsFlicking = strokeSpeed > DefeatSpeed;
         // Too slow: the flick ends without an event.
         if (!current.IsFlicking) FlickStartInput.reset();
         return;
@@ -59,13 +74,13 @@ void FlickDetector::Judge(const std::shared_ptr<CustomInput>& currentInput, cons
 }
 
 void FlickDetector::Complete(const std::shared_ptr<CustomInput>& currentInput,
-                             const std::shared_ptr<CustomInput>& previous) {
+                             const std::shared_ptr<CustomInput>& strokeStart) {
     CustomInput& current = *currentInput;
     // A release too close to where the flick was recognised leaves the flick going, into the next touch.
     if (!(glm::distance(FlickStartInput->ScreenPosition, current.ScreenPosition) > MinFlickDistance)) return;
-    // The completion describes only the last step before the release.
+    // The completion describes the judged stroke: in strict mode only the last step before the release.
     if (TouchManager* manager = TouchManager::Instance()) {
-        manager->OnFlickComplete(FlickEventArgs(previous, currentInput));
+        manager->OnFlickComplete(FlickEventArgs(strokeStart, currentInput));
     }
     current.IsFlicking = false;
     FlickStartInput.reset();

@@ -12,6 +12,13 @@
 class FlickDetector : public engine::Component, public IGestureDetector {
     ENGINE_COMPONENT(FlickDetector)
   public:
+    // Strict judges a flick under way by the last step before each sample, so a rest of one frame before the
+    // release ends it; forgiving judges the stroke's last `kForgivingWindow` seconds instead.
+    enum class Mode { Strict, Forgiving };
+    static constexpr float kForgivingWindow = 0.05f;
+    // The player's choice, for every detector.
+    static Mode mode;
+
     // Kept for scenes that set it; detection does not read it.
     bool Enabled = true;
     int32_t LevelingFrameCount = 5;
@@ -29,6 +36,10 @@ class FlickDetector : public engine::Component, public IGestureDetector {
 
   private:
     void Measure(CustomInput& current) const;
+    // Where the stroke that ends at the newest sample is judged from: the previous sample, or in forgiving
+    // mode the oldest one within the window.
+    std::shared_ptr<CustomInput> StrokeStart(const CustomInput& current) const;
     void Judge(const std::shared_ptr<CustomInput>& current, const CustomInput& previous);
-    void Complete(const std::shared_ptr<CustomInput>& current, const std::shared_ptr<CustomInput>& previous);
+    void Complete(const std::shared_ptr<CustomInput>& current,
+                  const std::shared_ptr<CustomInput>& strokeStart);
 };

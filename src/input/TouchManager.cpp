@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "common/SingleInstance.h"
 #include "input/DragDetector.h"
 #include "input/FlickDetector.h"
 #include "input/TouchDetector.h"
@@ -39,9 +40,9 @@ std::string VectorText(const glm::vec3& v) {
 engine::Ref<TouchManager> TouchManager::instance;
 
 TouchManager* TouchManager::Instance() {
-    if (!instance) instance = engine::RefTo(engine::World::Current().FindObjectOfType<TouchManager>());
-    if (!instance) engine::Log::Warning("TouchManageris nothing");
-    return instance.get();
+    TouchManager* found = FindSingleInstance(instance);
+    if (!found) engine::Log::Warning("TouchManageris nothing");
+    return found;
 }
 
 bool TouchManager::IsTouchPlatform() {

@@ -139,7 +139,13 @@ void Autopilot::Course() {
 }
 
 void Autopilot::Steer(GameObject& ball) {
-    auto route = CourseRoute::Read(world_, std::max(0, CheckPoint::PATH_CHECK_POINT_ID - 1), 3);
+    const int from = std::max(0, CheckPoint::PATH_CHECK_POINT_ID - 1);
+    if (from != routeFrom_ || routeBall_.get() != &ball) {
+        route_ = CourseRoute::Read(world_, from, 3);
+        routeFrom_ = from;
+        routeBall_ = ball.ref();
+    }
+    const std::vector<RoutePoint>& route = route_;
     if (route.size() < 2) return;
     glm::vec3 position = ball.transform().position();
     glm::vec2 p = Flat(position);

@@ -56,4 +56,8 @@ class Autopilot {
     double lastFlick_ = -10.0;
     double lastJump_ = -10.0;
     int jumps_ = 0;
+    // The route ahead of the ball, read again only for another checkpoint or another course's ball.
+    std::vector<RoutePoint> route_;
+    int routeFrom_ = -1;
+    engine::Ref<engine::GameObject> routeBall_;
 };

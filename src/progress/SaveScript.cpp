@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/CheckPointName.h"
+#include "common/SingleInstance.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/store/KeyValueStore.h"
@@ -17,11 +18,9 @@ const std::string SaveScript::CURRENT_CHECK_POINT = "CURRENT_CHECK_POINT";
 engine::Ref<SaveScript> SaveScript::m_instance;
 
 SaveScript& SaveScript::instance() {
-    if (!m_instance || m_instance->isDestroyed()) {
-        m_instance = engine::RefTo(engine::World::Current().FindObjectOfType<SaveScript>());
-    }
-    if (!m_instance) throw std::logic_error("no SaveScript in the loaded scenes");
-    return *m_instance;
+    SaveScript* found = FindSingleInstance(m_instance);
+    if (!found) throw std::logic_error("no SaveScript in the loaded scenes");
+    return *found;
 }
 
 bool SaveScript::SetCheckPoint(const std::string& checkPointName, const std::optional<std::string>& time) {

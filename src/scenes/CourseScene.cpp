@@ -7,6 +7,7 @@
 #include "course/GameScript.h"
 #include "course/OtherBall.h"
 #include "course/OtherBallShot.h"
+#include "course/PauseMenu.h"
 #include "online/AdMobManager_Interstitial.h"
 #include "online/GooglePlayGameService.h"
 #include "platform/physics/RigidBody.h"
@@ -15,7 +16,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
+#include "scenes/OverlayScreens.h"
 #include "scenes/SceneKit.h"
 
 using engine::GameObject;
@@ -27,6 +31,7 @@ constexpr float kObstacleRadius = 0.4f;
 const glm::vec4 kObstacleColor{0.85f, 0.35f, 0.15f, 1.0f};
 const glm::vec4 kTimeColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kBestColor{1.0f, 0.85f, 0.3f, 1.0f};
+const glm::vec4 kPauseShade{0.02f, 0.04f, 0.1f, 0.8f};
 const glm::vec4 kStopwatchBar{0.0f, 0.0f, 0.0f, 0.35f};
 // The stopwatch sits at the foot of the screen: the checkpoint banners come down from the top to world
 // heights 0.8 and 0.5 and would hide it there.
@@ -70,6 +75,42 @@ void AddScreen(World& world, GameObject& gameSystem) {
                         "TitlePressed");
     scenekit::AddButton(world, buttons, "RankingButton", "RANKING", {0.0f, -210.0f}, {220.0f, 64.0f},
                         gameSystem, "RankingPressed");
+}
+
+// The pause button between the two times, and the pause menu over everything but the options screen.
+void AddPauseMenu(World& world, GameObject& gameSystem) {
+    GameObject& canvas = *world.Find("Canvas");
+    GameObject& control = world.CreateObject("PauseMenu");
+    auto& menu = control.AddComponent<PauseMenu>();
+    GameObject& button = scenekit::AddButton(world, canvas, "PauseButton", "II", {0.0f, 350.0f},
+                                             {56.0f, 48.0f}, control, "PausePressed");
+    // A itself jumps on the course.
+    button.GetComponent<engine::Button>()->padFocusable = false;
+    menu.pauseButton = button.ref();
+    GameObject& panel =
+        scenekit::AddPanel(world, canvas, "PausePanel", {0.0f, 0.0f}, {480.0f, 800.0f}, kPauseShade);
+    panel.GetComponent<engine::Panel>()->modal = true;
+    scenekit::AddLabel(world, panel, "PauseLabel", "ポーズ", {0.0f, 220.0f}, 48.0f);
+    struct Entry {
+        const char* object;
+        const char* text;
+        const char* message;
+    };
+    const Entry entries[] = {{"ContinueButton", "CONTINUE", "ContinuePressed"},
+                             {"RetryButton", "RETRY", "RetryPressed"},
+                             {"PauseOptionsButton", "OPTIONS", "PauseOptionsPressed"},
+                             {"PauseTitleButton", "TITLE", "PauseTitlePressed"}};
+    float y = 110.0f;
+    for (const Entry& entry : entries) {
+        scenekit::AddButton(world, panel, entry.object, entry.text, {0.0f, y}, {240.0f, 60.0f}, control,
+                            entry.message);
+        y -= 80.0f;
+    }
+    panel.setActive(false);
+    menu.panel = panel.ref();
+    menu.options = overlays::AddOptionsMenu(world, canvas).ref();
+    menu.gameSystem = gameSystem.ref();
+    if (GameObject* ball = world.Find("Ball")) menu.ball = ball->ref();
 }
 
 // A spawner's template: kept out of the course and inactive, so that only its copies roll.
@@ -123,6 +164,7 @@ void BuildCourseScene(World& world, const CourseLayout& layout) {
         if (engine::Transform* pad = child->Find("CheckPoint")) pad->gameObject().AddComponent<CheckPoint>();
     }
 
+    AddPauseMenu(world, gameSystem);
     AddCamera(world);
     // The light keeps its place: a follower without smoothing.
     scenekit::AddSunlight(world).AddComponent<CameraFollowSub>();

@@ -6,10 +6,14 @@
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
+#include "online/GooglePlayGameServiceID.h"
+#include "options/GameOptions.h"
+#include "options/HelpCard.h"
 #include "pilot/Autopilot.h"
 #include "pilot/RunSummary.h"
 #include "platform/services/AdClient.h"
 #include "platform/services/ConfigureServices.h"
+#include "platform/services/GameServices.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
 #include "scenes/SelectScene.h"
@@ -33,8 +37,8 @@ void AddRunState(nlohmann::json& snapshot) {
 }
 
 // The kept audio manager's music and effects; none before a scene has brought one.
-void AddAudio(nlohmann::json& snapshot) {
-    AudioManager* manager = engine::World::Current().FindObjectOfType<AudioManager>();
+void AddAudio(const engine::World& world, nlohmann::json& snapshot) {
+    AudioManager* manager = world.FindObjectOfType<AudioManager>();
     snapshot["audio"] =
         manager ? manager->Describe() : nlohmann::json{{"bgm", nullptr}, {"se", nlohmann::json::array()}};
 }
@@ -58,8 +62,20 @@ void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin),
                               context.options.ads == "fail");
     context.world.Service<engine::AdClient>().houseAd = {"flickball", "指先ひとつでゴールまで転がそう！"};
+    GameOptions::Load().Apply(context.world);
+    for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
+        context.world.Service<engine::GameServices>().achievementTitles.emplace_back(
+            std::string(GooglePlayGameServiceID::AchievementID_CheckPoint[static_cast<size_t>(n)]),
+            "CheckPoint " + std::to_string(n));
+    }
+    // A player at the window sees the controls card once; scripted, piloted, headless and bounded runs (tools
+    // and tests) never do.
+    const engine::Options& o = context.options;
+    HelpCard::showOnFirstStart = !o.headless && !o.autoplay && !o.inputFile && !o.frames && !o.seconds &&
+                                 !o.until && !o.screenshotFile;
     context.snapshotSections.push_back(AddRunState);
-    context.snapshotSections.push_back(AddAudio);
+    engine::World& world = context.world;
+    context.snapshotSections.push_back([&world](nlohmann::json& snapshot) { AddAudio(world, snapshot); });
     if (context.options.autoplay) AddAutopilot(context);
     context.world.scenes().Register("scene_title", BuildTitleScene);
     context.world.scenes().Register("scene_select", BuildSelectScene);

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/OverlayScreens.h"
 #include "scenes/SceneKit.h"
 #include "screens/TitleScript.h"
 #include "screens/TitleTouchListener.h"
@@ -28,6 +29,7 @@ const glm::vec4 kBallColor{0.20f, 0.55f, 0.95f, 1.0f};
 const glm::vec4 kServicesColor{0.55f, 0.85f, 0.55f, 1.0f};
 constexpr glm::vec2 kButtonSize{260.0f, 56.0f};
 constexpr glm::vec2 kServicesButtonSize{200.0f, 50.0f};
+constexpr glm::vec2 kCornerButtonSize{82.0f, 44.0f};
 
 // Below and in front of the ball, so that the ball stands above the buttons; the move when leaving ends level
 // with it, close to its surface.
@@ -116,4 +118,15 @@ void BuildTitleScene(World& world) {
                             entry.handler);
         y -= 68.0f;
     }
+
+    // In the top corners, clear of the ball and the banner.
+    auto& optionsButton = scenekit::AddButton(world, canvas, "OptionsButton", "OPTIONS", {-195.0f, 375.0f},
+                                              kCornerButtonSize, canvas, "OptionsPressed");
+    auto& helpButton = scenekit::AddButton(world, canvas, "HelpButton", "HELP", {195.0f, 375.0f},
+                                           kCornerButtonSize, canvas, "HelpPressed");
+    for (GameObject* button : {&optionsButton, &helpButton})
+        button->GetComponent<engine::Button>()->fontSize = 16.0f;
+    // Made last, so that they open over everything else.
+    optionsButton.GetComponent<engine::Button>()->target = overlays::AddOptionsMenu(world, canvas).ref();
+    helpButton.GetComponent<engine::Button>()->target = overlays::AddHelpCard(world, canvas).ref();
 }

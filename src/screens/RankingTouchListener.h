@@ -6,7 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
-// Scrolls the records list: a drag moves the panel up and down at twice the finger's movement.
+// Scrolls the records list: a drag moves the panel up and down at twice the finger's movement, the mouse
+// wheel by a row's height a notch.
 class RankingTouchListener : public engine::Component {
     ENGINE_COMPONENT(RankingTouchListener)
   public:
@@ -14,6 +15,7 @@ class RankingTouchListener : public engine::Component {
     engine::Ref<engine::GameObject> panel;
 
     void OnEnable() override;
+    void OnFrame() override;
     void OnDisable() override;
 
     void OnSwipe(engine::GameObject& sender, const CustomInputEventArgs& e);
@@ -21,4 +23,7 @@ class RankingTouchListener : public engine::Component {
     void OnTouchEnd(engine::GameObject& sender, const CustomInputEventArgs& e);
     void OnFlickStart(engine::GameObject& sender, const FlickEventArgs& e);
     void OnFlickComplete(engine::GameObject& sender, const FlickEventArgs& e);
+
+  private:
+    void Scroll(float by);
 };

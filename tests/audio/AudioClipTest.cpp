@@ -17,6 +17,10 @@ TEST(AudioClip, GameClipsLoadAtTheMixerRate) {
         EXPECT_EQ(clip->sampleRate(), Mixer::kSampleRate);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_NEAR(clip->length(), e.seconds, 0.01) << e.name;
+        // The length is known before conversion and must agree with the converted samples to the sample.
+        double before = clip->length();
+        EXPECT_EQ(static_cast<double>(clip->samples().size()) / clip->channels() / clip->sampleRate(), before)
+            << e.name;
         float peak = 0.0f;
         for (float v : clip->samples()) peak = std::max(peak, std::abs(v));
         EXPECT_GT(peak, 0.2f) << e.name;

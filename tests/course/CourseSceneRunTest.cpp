@@ -85,3 +85,42 @@ TEST_F(CourseSceneRun, ScriptedKeysFlicksAndJumpsPassTheFirstNineCheckPoints) {
     for (int n = 1; n <= 9; ++n) EXPECT_TRUE(store.contains("CheckPointTime_" + std::to_string(n))) << n;
     EXPECT_EQ(Log().find("\terror\t"), std::string::npos);
 }
+
+TEST_F(CourseSceneRun, EscapePausesTheCourseUntilContinueRetryOrTitle) {
+    // A flick sets the ball rolling, then Escape pauses; each run answers the menu (or not) at frame 600.
+    const std::string rolling =
+        "450 mouse-down 240 300\n451 mouse-move 240 330\n452 mouse-move 240 360\n453 mouse-move 240 390\n"
+        "454 mouse-up 240 420\n470 key-down Escape\n471 key-up Escape\n";
+    auto run = [&](const std::string& answer, int frames) {
+        const fs::path script = dir / "pause.txt";
+        std::ofstream(script) << rolling << answer;
+        EXPECT_EQ(Run(script, frames), 0) << Log();
+    };
+    auto ball = [&] { return Object("Ball").at("position"); };
+    auto stopwatch = [&] {
+        return Object("CountLabelSec").at("text").get<std::string>() + "." +
+               Object("CountLabelMSec").at("text").get<std::string>();
+    };
+
+    run("", 520);
+    const auto pausedAt = ball();
+    const std::string pausedTime = stopwatch();
+    EXPECT_EQ(Object("PausePanel").at("active"), true);
+    EXPECT_EQ(Object("PauseButton").at("active"), false);
+    EXPECT_NE(Log().find("\tpause"), std::string::npos);
+
+    run("", 640);
+    EXPECT_EQ(ball(), pausedAt) << "nothing moves while paused";
+    EXPECT_EQ(stopwatch(), pausedTime);
+
+    run("600 click ContinueButton\n", 640);
+    EXPECT_LT(ball()[2].get<double>(), pausedAt[2].get<double>() - 0.01) << "the ball rolls on";
+    EXPECT_EQ(Object("PausePanel").at("active"), false);
+
+    run("600 click RetryButton\n", 640);
+    EXPECT_NEAR(ball()[2].get<double>(), 0.0, 0.2) << "back on the start pad";
+    EXPECT_NE(Log().find("continue"), std::string::npos);
+
+    run("600 click PauseTitleButton\n", 800);
+    EXPECT_EQ(snapshot.at("scene"), "scene_title");
+}

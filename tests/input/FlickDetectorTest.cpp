@@ -197,3 +197,67 @@ TEST(FlickDetector, ReleaseClearsTheDetectedLatch) {
     flick.Enqueue(Make({0.25f, 0, 40, Flag::Up}));
     EXPECT_FALSE(flick.IsDetected);
 }
+
+namespace {
+
+struct ModeCase {
+    const char* name;
+    std::vector<Sample> samples;
+    const char* strict;
+    const char* forgiving;
+};
+
+// A mouse at 60 frames per second: a fast upward stroke, then what the hand does before letting go.
+constexpr float kFrame = 1.0f / 60.0f;
+std::vector<Sample> Stroke(std::vector<Sample> ending) {
+    std::vector<Sample> samples = {{0.0f, 0, 0, Flag::Down},
+                                   {kFrame, 0, 30, Flag::Drag},
+                                   {2 * kFrame, 0, 60, Flag::Drag},
+                                   {3 * kFrame, 0, 90, Flag::Drag}};
+    samples.insert(samples.end(), ending.begin(), ending.end());
+    return samples;
+}
+
+// What each mode completes: the completion's direction ("None" pushes nothing), or "none" for no completion.
+const ModeCase kModeCases[] = {
+    {"ReleasedWhileMoving", Stroke({{4 * kFrame, 0, 120, Flag::Up}}), "Up", "Up"},
+    {"RestsOneFrameBeforeRelease", Stroke({{4 * kFrame, 0, 90, Flag::Drag}, {5 * kFrame, 0, 90, Flag::Up}}),
+     "None", "Up"},
+    {"ReleasedInPlaceAfterTheLastMove", Stroke({{4 * kFrame, 0, 90, Flag::Up}}), "None", "Up"},
+    {"RestsLongerThanTheWindow",
+     Stroke({{4 * kFrame, 0, 90, Flag::Drag},
+             {5 * kFrame, 0, 90, Flag::Drag},
+             {6 * kFrame, 0, 90, Flag::Drag},
+             {7 * kFrame, 0, 90, Flag::Up}}),
+     "None", "none"},
+    {"SidewaysLastStrokeCountsSideways",
+     Stroke({{4 * kFrame, 40, 95, Flag::Drag}, {5 * kFrame, 80, 95, Flag::Up}}), "Right", "Right"},
+};
+
+class FlickModeCases : public ::testing::TestWithParam<ModeCase> {
+  protected:
+    void TearDown() override { FlickDetector::mode = FlickDetector::Mode::Strict; }
+};
+
+std::string Completion(const std::vector<Sample>& samples, FlickDetector::Mode mode) {
+    FlickDetector::mode = mode;
+    TouchScene scene;
+    for (const Sample& s : samples) scene.flick->Enqueue(Make(s));
+    const auto& names = scene.recorder->events;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].rfind("FlickComplete", 0) == 0)
+            return std::string(ToString(scene.recorder->flicks[i].Direction()));
+    }
+    return "none";
+}
+
+}  // namespace
+
+TEST_P(FlickModeCases, StrictJudgesTheLastStepAndForgivingTheLastFiftyMilliseconds) {
+    const ModeCase& c = GetParam();
+    EXPECT_EQ(Completion(c.samples, FlickDetector::Mode::Strict), c.strict);
+    EXPECT_EQ(Completion(c.samples, FlickDetector::Mode::Forgiving), c.forgiving);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlickDetector, FlickModeCases, ::testing::ValuesIn(kModeCases),
+                         [](const auto& info) { return std::string(info.param.name); });

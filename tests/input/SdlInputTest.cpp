@@ -125,3 +125,99 @@ TEST_F(SdlInputTest, ClosingTheWindowAsksToQuit) {
     Frame();
     EXPECT_TRUE(t.world.quitRequested());
 }
+
+namespace {
+
+void Push(SDL_Event event) { SDL_PushEvent(&event); }
+
+SDL_Event PadButtonEvent(bool down, Uint8 button) {
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.button = button;
+    return event;
+}
+
+SDL_Event StickEvent(Uint8 axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = axis;
+    event.caxis.value = value;
+    return event;
+}
+
+}  // namespace
+
+TEST_F(SdlInputTest, GamepadButtonsAndStickFeedTheGamesInput) {
+    struct Case {
+        Uint8 button;
+        PadButton pad;
+    };
+    for (const Case& c :
+         {Case{SDL_CONTROLLER_BUTTON_A, PadButton::A}, Case{SDL_CONTROLLER_BUTTON_B, PadButton::B},
+          Case{SDL_CONTROLLER_BUTTON_START, PadButton::Start}}) {
+        Push(PadButtonEvent(true, c.button));
+        Frame();
+        EXPECT_TRUE(input().GetPadButtonDown(c.pad));
+        Frame();
+        EXPECT_TRUE(input().GetPadButton(c.pad));
+        EXPECT_FALSE(input().GetPadButtonDown(c.pad));
+        Push(PadButtonEvent(false, c.button));
+        Frame();
+        EXPECT_FALSE(input().GetPadButton(c.pad));
+    }
+
+    // The d-pad and the stick move the ball like the arrow keys, within the axes' range.
+    Push(PadButtonEvent(true, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Push(StickEvent(SDL_CONTROLLER_AXIS_LEFTY, -32767));
+    Frame();
+    EXPECT_EQ(input().GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(input().GetAxis("Vertical"), 1.0f) << "SDL's stick y grows downwards";
+    Push(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -32767));
+    Frame();
+    EXPECT_EQ(input().GetAxis("Horizontal"), -1.0f) << "the sum stays within the range";
+    Push(StickEvent(SDL_CONTROLLER_AXIS_LEFTY, 3000));
+    Push(PadButtonEvent(false, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Push(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 16384));
+    Frame();
+    EXPECT_EQ(input().GetAxis("Vertical"), 0.0f) << "a stick at rest is seldom at zero";
+    EXPECT_NEAR(input().GetAxis("Horizontal"), 0.5f, 0.01f);
+}
+
+TEST_F(SdlInputTest, UnpluggingAControllerLetsGoOfWhatItHeld) {
+    Push(PadButtonEvent(true, SDL_CONTROLLER_BUTTON_DPAD_UP));
+    Push(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    Frame();
+    ASSERT_EQ(input().GetAxis("Vertical"), 1.0f);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7;
+    Push(removed);
+    Frame();
+    EXPECT_EQ(input().GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(input().GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(input().GetPadButton(PadButton::Up));
+}
+
+TEST_F(SdlInputTest, LosingFocusOrMinimisingIsReportedForAFrame) {
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        Push(event);
+        Frame();
+        EXPECT_TRUE(input().focusLost()) << int(what);
+        Frame();
+        EXPECT_FALSE(input().focusLost());
+    }
+}
+
+TEST_F(SdlInputTest, TheMouseWheelCountsNotchesForOneFrame) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = -2;
+    Push(event);
+    Frame();
+    EXPECT_EQ(input().wheel(), -2.0f);
+    Frame();
+    EXPECT_EQ(input().wheel(), 0.0f);
+}

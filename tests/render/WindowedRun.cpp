@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -21,6 +23,12 @@ Outcome RunOnce(const std::vector<std::string>& command, const fs::path& outputF
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
+        // Under the sanitizers Mesa unloads its driver before the leak check, which then reports the driver's
+        // own allocations from an unknown module that no suppression can name; memory errors are still
+        // caught.
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+            setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+        }
         FILE* out = std::fopen(outputFile.c_str(), "w");
         if (out) {
             dup2(fileno(out), STDOUT_FILENO);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/physics/Physics.h"
+
 namespace engine {
 namespace {
 
@@ -61,11 +63,16 @@ bool FrameRunner::untilMissed() const { return until_ && !until_->reached; }
 std::string FrameRunner::StatsReport(double wallSeconds) const {
     double frames = framesRun_ > 0 ? static_cast<double>(framesRun_) : 1.0;
     auto ms = [&](Phase p) { return phaseSeconds_[p] * 1000.0 / frames; };
-    return fmt::format(
+    std::string report = fmt::format(
         "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
         "render "
         "{:.3f}, end {:.3f}",
         framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd));
+    if (const auto* physics = context_.world.FindService<Physics>()) {
+        report += fmt::format("\nbullet steps {}, bullet seconds {:.3f}", physics->bulletSteps(),
+                              physics->bulletSeconds());
+    }
+    return report;
 }
 
 }  // namespace engine

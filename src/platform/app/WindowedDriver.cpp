@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/WindowMode.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,9 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();
     if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);
+    auto& mode = context_.world.Service<WindowMode>();
+    mode.apply = [this](bool on) { window_.SetFullscreen(on); };
+    if (mode.fullscreen()) window_.SetFullscreen(true);
 }
 
 int WindowedDriver::Frame() {
@@ -62,6 +66,8 @@ int WindowedDriver::Frame() {
 }
 
 int WindowedDriver::Finish() {
+    // The window goes with the driver; a later change of mode has nothing to apply to.
+    context_.world.Service<WindowMode>().apply = nullptr;
     const auto& screenshot = context_.options.screenshotFile;
     if (screenshot && !ranFrame_) return Fail("no frame ran, so there is no screenshot for " + *screenshot);
     return 0;

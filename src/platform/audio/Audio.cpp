@@ -32,10 +32,13 @@ void Audio::LateFrame(float deltaTime) {
     for (AudioSource* source : sources_) {
         source->Advance(deltaTime);
         if (source->isPlaying())
-            playing.push_back(
-                Mixer::Voice{source->playId(), source->clip, source->time(), source->volume, source->loop});
+            playing.push_back(Mixer::Voice{source->playId(), source->clip, source->time(),
+                                           source->volume * (source->music ? musicVolume : effectsVolume),
+                                           source->loop});
     }
     if (device_) {
+        // Converted here, not on the audio thread, which only ever sees converted clips.
+        for (const Mixer::Voice& voice : playing) voice.clip->samples();
         device_->Locked([&] { mixer_.Follow(playing); });
     } else {
         mixer_.Follow(playing);

@@ -22,6 +22,10 @@ class Audio : public Subsystem {
     explicit Audio(World& world);
     ~Audio() override;
 
+    // The player's volumes, applied when mixing: the sources' own volumes stay as the game sets them.
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
 

@@ -15,6 +15,8 @@ class AudioSource : public Component {
   public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
+    // Mixed at the player's music volume rather than the effects volume.
+    bool music = false;
     bool loop = false;
 
     // Plays the clip from its beginning; without a clip, or while inactive, nothing plays.

@@ -9,7 +9,7 @@ void Mixer::Follow(const std::vector<Voice>& playing) {
     std::vector<Playing> next;
     next.reserve(playing.size());
     for (const Voice& wanted : playing) {
-        if (!wanted.clip || wanted.clip->samples().empty()) continue;
+        if (!wanted.clip || wanted.clip->length() <= 0.0) continue;
         auto it = std::find_if(voices_.begin(), voices_.end(),
                                [&](const Playing& p) { return p.voice.playId == wanted.playId; });
         if (it == voices_.end() || it->voice.clip != wanted.clip || Drift(*it, wanted) > kMaxDrift) {

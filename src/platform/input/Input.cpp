@@ -32,6 +32,9 @@ void Input::BeginFrame() {
     mouseWentDown_ = false;
     mouseWentUp_ = false;
     keysDown_.fill(false);
+    padDown_.fill(false);
+    focusLost_ = false;
+    wheel_ = 0.0f;
     actions_.clear();
     if (touches_.empty() && !mouseHeld_) gestureCaptured_ = false;
     pointerCaptured_ = gestureCaptured_;
@@ -201,18 +204,33 @@ void Input::SetKey(Key key, bool down) {
     keys_[i] = down;
 }
 
+void Input::SetPadButton(PadButton button, bool down) {
+    int i = static_cast<int>(button);
+    if (down && !pad_[i]) padDown_[i] = true;
+    pad_[i] = down;
+}
+
 void Input::ReleaseAll() {
     keys_.fill(false);
+    pad_.fill(false);
+    padStick_ = glm::vec2(0.0f);
     mouseHeld_ = false;
     held_.erase(std::remove_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return e.IsMouse(); }),
                 held_.end());
 }
 
 float Input::GetAxis(std::string_view axis) const {
-    auto held = [this](Key a, Key b) { return GetKey(a) || GetKey(b) ? 1.0f : 0.0f; };
-    if (axis == "Horizontal") return held(Key::Right, Key::D) - held(Key::Left, Key::A);
-    if (axis == "Vertical") return held(Key::Up, Key::W) - held(Key::Down, Key::S);
-    return 0.0f;
+    auto held = [this](Key a, Key b, PadButton pad) {
+        return GetKey(a) || GetKey(b) || GetPadButton(pad) ? 1.0f : 0.0f;
+    };
+    float sum = 0.0f;
+    if (axis == "Horizontal") {
+        sum = held(Key::Right, Key::D, PadButton::Right) - held(Key::Left, Key::A, PadButton::Left) +
+              padStick_.x;
+    } else if (axis == "Vertical") {
+        sum = held(Key::Up, Key::W, PadButton::Up) - held(Key::Down, Key::S, PadButton::Down) + padStick_.y;
+    }
+    return std::clamp(sum, -1.0f, 1.0f);
 }
 
 }  // namespace engine

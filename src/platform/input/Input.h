@@ -23,6 +23,10 @@ constexpr int kKeyCount = 10;
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+// A game controller's buttons that the game uses; the left stick is an axis pair of its own.
+enum class PadButton { A, B, Start, Up, Down, Left, Right };
+constexpr int kPadButtonCount = 7;
+
 // Requests aimed at the UI rather than the pointer: `click`, `dialog yes|no`, `ad-close` of an input script.
 struct UiAction {
     enum class Kind { Click, DialogYes, DialogNo, AdClose };
@@ -52,6 +56,14 @@ class Input {
     void TouchEnd(int id, glm::vec2 position);
     void TouchCancel(int id, glm::vec2 position);
     void SetKey(Key key, bool down);
+    void SetPadButton(PadButton button, bool down);
+    // The left stick, each axis in −1 … 1 with y up.
+    void SetPadStick(glm::vec2 stick) { padStick_ = stick; }
+    // The mouse wheel's turn this frame, in notches (away from the player is positive).
+    void Wheel(float notches) { wheel_ += notches; }
+    float wheel() const { return wheel_; }
+    // The window lost the focus or was minimised this frame.
+    void LoseFocus() { focusLost_ = true; }
     void ReleaseAll();
     void AddAction(UiAction action) { actions_.push_back(std::move(action)); }
     // An overlay over the whole screen (an advertisement, a services screen) takes the pointer for this
@@ -69,7 +81,11 @@ class Input {
     bool GetMouseButtonUp() const { return mouseWentUp_ && !pointerCaptured_; }
     bool GetKey(Key key) const { return keys_[static_cast<int>(key)]; }
     bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
-    // "Horizontal" (Left/A −1, Right/D +1) and "Vertical" (Down/S −1, Up/W +1); 0 for any other name.
+    bool GetPadButton(PadButton button) const { return pad_[static_cast<int>(button)]; }
+    bool GetPadButtonDown(PadButton button) const { return padDown_[static_cast<int>(button)]; }
+    bool focusLost() const { return focusLost_; }
+    // "Horizontal" (Left/A −1, Right/D +1) and "Vertical" (Down/S −1, Up/W +1), with the gamepad's d-pad and
+    // left stick added and the sum kept within −1 … 1; 0 for any other name.
     float GetAxis(std::string_view axis) const;
     // Requests for the UI this frame, in order; the UI and the overlays read them.
     const std::vector<UiAction>& actions() const { return actions_; }
@@ -100,6 +116,11 @@ class Input {
     bool mouseWentUp_ = false;
     std::array<bool, kKeyCount> keys_{};
     std::array<bool, kKeyCount> keysDown_{};
+    std::array<bool, kPadButtonCount> pad_{};
+    std::array<bool, kPadButtonCount> padDown_{};
+    glm::vec2 padStick_{0.0f};
+    bool focusLost_ = false;
+    float wheel_ = 0.0f;
     std::vector<UiAction> actions_;
     bool pointerCaptured_ = false;
     bool gestureCaptured_ = false;

@@ -1,5 +1,8 @@
 #include "platform/input/SdlInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -31,7 +34,40 @@ std::optional<Key> GameKey(SDL_Keycode code) {
     }
 }
 
+std::optional<PadButton> GamePadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A resting stick is seldom at exactly zero.
+constexpr float kStickDeadZone = 0.25f;
+
+float StickValue(Sint16 raw) {
+    float value = static_cast<float>(raw) / 32767.0f;
+    return std::abs(value) < kStickDeadZone ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
 }  // namespace
+
+SdlInput::~SdlInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
 
 void SdlInput::Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     windowSize_ = windowSize;
@@ -47,7 +83,19 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
             world.Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.ReleaseAll();
+                stick_ = glm::vec2(0.0f);
+                input.LoseFocus();
+            }
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) input.LoseFocus();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            Controller(event, input);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -67,6 +115,10 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
             if (event.motion.which != SDL_TOUCH_MOUSEID)
                 input.PointerMove(FromWindow(event.motion.x, event.motion.y));
             break;
+        case SDL_MOUSEWHEEL:
+            input.Wheel(static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                           : event.wheel.y));
+            break;
         case SDL_FINGERDOWN:
             input.TouchBegin(FingerSlot(event.tfinger.fingerId, true),
                              FromFinger(event.tfinger.x, event.tfinger.y));
@@ -80,6 +132,40 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
                 input.TouchEnd(slot, FromFinger(event.tfinger.x, event.tfinger.y));
                 fingers_[static_cast<size_t>(slot)].reset();
             }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::Controller(const SDL_Event& event, Input& input) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // `which` is a device index here; the controller's later events carry its instance id.
+            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+            }
+            // Whatever the unplugged controller held lets go.
+            for (int i = 0; i < kPadButtonCount; ++i) input.SetPadButton(static_cast<PadButton>(i), false);
+            stick_ = glm::vec2(0.0f);
+            input.SetPadStick(stick_);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto button = GamePadButton(event.cbutton.button))
+                input.SetPadButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            // SDL's stick y grows downwards; the game's grows upwards.
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = StickValue(event.caxis.value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -StickValue(event.caxis.value);
+            input.SetPadStick(stick_);
             break;
         default:
             break;

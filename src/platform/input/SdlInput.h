@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <glm/vec2.hpp>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -10,10 +11,16 @@
 
 namespace engine {
 
-// Turns SDL's events into the world's input: the mouse as the pointer, fingers as touches, the game's keys.
+// Turns SDL's events into the world's input: the mouse as the pointer, fingers as touches, the game's keys,
+// game controllers (opened as they are plugged in), and the window losing focus.
 // SDL places y at the top; the game's pixels start at the lower-left with y up.
 class SdlInput {
   public:
+    SdlInput() = default;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+    ~SdlInput();
+
     // Takes every waiting event; closing the window asks the world to quit. Mouse events come in window
     // coordinates, which are smaller than the drawable pixels on high-density screens.
     void Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize);
@@ -24,6 +31,10 @@ class SdlInput {
     glm::vec2 FromFinger(float x, float y) const;
     // Touches get the lowest id not in use, as on a phone.
     int FingerSlot(SDL_FingerID finger, bool claim);
+    void Controller(const SDL_Event& event, Input& input);
+
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    glm::vec2 stick_{0.0f};
 
     glm::vec2 windowSize_{1.0f};
     glm::vec2 drawableSize_{1.0f};

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <glm/geometric.hpp>
 
 #include "platform/core/World.h"
@@ -76,7 +77,10 @@ void Physics::Prepare() {
 void Physics::FixedStep(float step) {
     Prepare();
     for (auto& body : bodies_) body->ApplyForces();
+    auto start = std::chrono::steady_clock::now();
     dynamics_->stepSimulation(step, 0);
+    bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++bulletSteps_;
     for (auto& body : bodies_) body->Pull();
     // Bodies that left before this step end their contacts in this update and go after it.
     auto gone = std::move(retired_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
@@ -42,6 +43,11 @@ class Physics : public Subsystem {
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float distance,
                  RaycastHit* hit = nullptr);
 
+    // Steps taken, and the wall seconds spent inside Bullet's own step: what the rest of a frame is weighed
+    // against in --stats. Never read by the game.
+    int64_t bulletSteps() const { return bulletSteps_; }
+    double bulletSeconds() const { return bulletSeconds_; }
+
   private:
     friend class Collider;
     friend class RigidBody;
@@ -68,6 +74,8 @@ class Physics : public Subsystem {
     // Bodies that left while touching something: kept until their contacts have ended.
     std::vector<std::unique_ptr<PhysicsBody>> retired_;
     uint32_t nextSerial_ = 1;
+    int64_t bulletSteps_ = 0;
+    double bulletSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include "platform/ui/ConfirmDialog.h"
 #include "platform/ui/DebugOverlay.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/ScreenTexts.h"
+#include "platform/ui/Ui.h"
 
 namespace engine {
 namespace {
@@ -26,6 +28,8 @@ const glm::vec4 kOverlayBoxColor{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kWhite{1.0f};
 constexpr float kAdTextSize = 16.0f;
 constexpr float kOverlayTextSize = 14.0f;
+const glm::vec4 kFocusColor{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr float kFocusBorder = 4.0f;
 constexpr float kServicesListHeight = 650.0f;
 
 // Places shapes given in design pixels (centre origin, y up) on the screen.
@@ -42,8 +46,9 @@ class DesignPainter {
     void Text(const std::string& text, glm::vec2 anchor, float size, const glm::vec4& color,
               TextAlign align = TextAlign::Center) {
         if (text.empty()) return;
-        shapes_.push_back(
-            UiText{text, Canvas::DesignToScreen(world_, anchor), size * scale_, color, align, clip_});
+        const auto* texts = world_.FindService<ScreenTexts>();
+        shapes_.push_back(UiText{texts ? texts->Shown(text) : text, Canvas::DesignToScreen(world_, anchor),
+                                 size * scale_, color, align, clip_});
     }
     // Shapes from now on show only within the canvas's safe area, or, with false, anywhere on the screen.
     void ClipToSafeArea(bool clip) { clip_ = clip ? std::optional(Canvas::SafeArea(world_)) : std::nullopt; }
@@ -67,7 +72,9 @@ class DesignPainter {
 };
 
 // Panels, then buttons, then labels of each object, objects in drawing order.
-void LayOutElements(const std::vector<GameObject*>& objects, DesignPainter& paint) {
+void LayOutElements(const World& world, const std::vector<GameObject*>& objects, DesignPainter& paint) {
+    const auto* ui = world.FindService<Ui>();
+    const Button* focused = ui ? ui->focused() : nullptr;
     for (GameObject* object : objects) {
         glm::vec2 at = Canvas::DesignPosition(object->transform());
         for (Panel* panel : object->GetComponents<Panel>()) {
@@ -75,6 +82,7 @@ void LayOutElements(const std::vector<GameObject*>& objects, DesignPainter& pain
         }
         for (Button* button : object->GetComponents<Button>()) {
             if (!button->isActiveAndEnabled()) continue;
+            if (button == focused) paint.Rect(at, button->size + glm::vec2(kFocusBorder * 2.0f), kFocusColor);
             paint.Rect(at, button->size, button->color);
             paint.Text(button->text, at, button->fontSize, button->textColor);
         }
@@ -92,7 +100,7 @@ void LayOutFade(World& world, DesignPainter& paint) {
 
 void LayOutDialog(World& world, DesignPainter& paint) {
     auto* dialog = world.FindService<ConfirmDialog>();
-    if (dialog && dialog->root()) LayOutElements(Canvas::Subtree(*dialog->root()), paint);
+    if (dialog && dialog->root()) LayOutElements(world, Canvas::Subtree(*dialog->root()), paint);
 }
 
 void LayOutAds(World& world, DesignPainter& paint) {
@@ -126,6 +134,10 @@ void LayOutServicesScreen(World& world, DesignPainter& paint) {
     const ServicesScreen& screen = *services->screen();
     paint.Cover(kServicesColor);
     paint.Text(screen.title, {0.0f, 330.0f}, 32.0f, kWhite);
+    // Any press, Escape or back closes it; the button shows players where.
+    const glm::vec2 close{200.0f, 340.0f};
+    paint.Rect(close, glm::vec2(kAdCloseSize), kAdCloseColor);
+    paint.Text("×", close, 28.0f, kWhite);
     // Long lists close up and shrink so that their last line stays above the design rectangle's bottom.
     const float pitch = std::min(28.0f, kServicesListHeight / static_cast<float>(screen.lines.size()));
     float y = 270.0f;
@@ -155,7 +167,7 @@ std::vector<UiShape> LayOutUi(World& world) {
     // What waits beyond the design rectangle to slide in stays hidden in the bars, as on a design-sized
     // screen.
     paint.ClipToSafeArea(true);
-    LayOutElements(Canvas::DrawOrder(world), paint);
+    LayOutElements(world, Canvas::DrawOrder(world), paint);
     paint.ClipToSafeArea(false);
     LayOutFade(world, paint);
     paint.ClipToSafeArea(true);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -18,6 +20,9 @@ std::runtime_error SdlFailure(const std::string& what) {
 
 Window::Window(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("cannot start SDL video");
+    // Without a controller subsystem the game still plays; plugged-in controllers are then not seen.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("no game controllers: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -68,6 +73,11 @@ glm::ivec2 Window::WindowSize() const {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("cannot change to or from full screen: ") + SDL_GetError());
+}
 
 bool Window::SetIcon(const std::string& pngFile) {
     int width = 0;

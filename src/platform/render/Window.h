@@ -20,6 +20,8 @@ class Window {
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
     void Present();
+    // Desktop full screen at the display's own size, or the window again.
+    void SetFullscreen(bool on);
     // Shows a PNG as the window's icon; false when the file cannot be read.
     bool SetIcon(const std::string& pngFile);
 

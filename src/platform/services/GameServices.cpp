@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -54,6 +55,14 @@ std::string GameServices::userId() { return records_.PlayerId(userName_); }
 void GameServices::ShowAchievements() {
     RequireActive("ShowAchievements");
     ServicesScreen screen{"Achievements", records_.UnlockedAchievements()};
+    if (!achievementTitles.empty()) {
+        const std::vector<std::string> unlocked = std::move(screen.lines);
+        screen.lines.clear();
+        for (const auto& [id, title] : achievementTitles) {
+            const bool done = std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end();
+            screen.lines.push_back(title + (done ? "  UNLOCKED" : "  LOCKED"));
+        }
+    }
     if (screen.lines.empty()) screen.lines.push_back("No achievement unlocked yet");
     Open(std::move(screen));
 }
@@ -82,7 +91,10 @@ void GameServices::ReportScore(int64_t score, const std::string& leaderboardId, 
 
 void GameServices::BeginFrame() {
     if (!screen_) return;
-    closeRequested_ = screenOpenedIn_ < world_.frameCount() && ScreenClicked(world_.input());
+    const Input& input = world_.input();
+    closeRequested_ =
+        screenOpenedIn_ < world_.frameCount() &&
+        (ScreenClicked(input) || input.GetKeyDown(Key::Escape) || input.GetPadButtonDown(PadButton::B));
     world_.input().CapturePointer();
 }
 

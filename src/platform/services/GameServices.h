@@ -52,6 +52,10 @@ class GameServices : public Subsystem {
     void ShowAchievements();
     // Every leaderboard's best score, as a time.
     void ShowLeaderboards();
+    // Every achievement the game has, as id and title in the game's order: the achievements screen then lists
+    // them all as locked or unlocked. Without it the screen lists the unlocked ids.
+    std::vector<std::pair<std::string, std::string>> achievementTitles;
+
     // The screen to draw over the game, if one is open.
     const std::optional<ServicesScreen>& screen() const { return screen_; }
 

@@ -4,17 +4,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/DatabaseError.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace engine {
-namespace {
 
-constexpr const char* kSchema =
+const char* const ServiceRecords::kSchema =
     "CREATE TABLE IF NOT EXISTS services_player ("
     "slot INTEGER PRIMARY KEY CHECK (slot = 1), user_id TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS services_achievements (id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS services_scores ("
     "leaderboard TEXT PRIMARY KEY NOT NULL, best INTEGER NOT NULL) WITHOUT ROWID";
+
+namespace {
 
 // Derived rather than random, so that two runs on fresh records log the same id.
 std::string MakePlayerId(std::string_view userName) {
@@ -94,23 +94,8 @@ std::vector<std::pair<std::string, int64_t>> ServiceRecords::BestScores() {
     return scores;
 }
 
-Database& ServiceRecords::Tables() {
-    Database* db = nullptr;
-    if (KeyValueStore::HasCurrent()) {
-        db = &KeyValueStore::Current().database();
-    } else {
-        if (!session_) session_.emplace(Database::OpenInMemory());
-        db = &*session_;
-    }
-    // The store may have been replaced since the last call, so the tables are checked every time.
-    db->Exec(kSchema);
-    return *db;
-}
+Database& ServiceRecords::Tables() { return tables_.Get(); }
 
-std::string ServiceRecords::Where() const {
-    if (!KeyValueStore::HasCurrent()) return "this session's records";
-    const KeyValueStore& store = KeyValueStore::Current();
-    return store.persistent() ? store.file().string() : "the in-memory store";
-}
+std::string ServiceRecords::Where() const { return tables_.Where(); }
 
 }  // namespace engine

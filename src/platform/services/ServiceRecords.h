@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/store/Database.h"
+#include "platform/store/RecordsTables.h"
 
 namespace engine {
 
@@ -32,7 +32,8 @@ class ServiceRecords {
     Database& Tables();
     std::string Where() const;
 
-    std::optional<Database> session_;
+    static const char* const kSchema;
+    RecordsTables tables_{kSchema};
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class Button : public Component {
     glm::vec4 textColor{0.1f, 0.1f, 0.1f, 1.0f};
     Ref<GameObject> target;
     std::string message;
+    // Whether the gamepad's d-pad can move onto it; a button whose press A would repeat says no.
+    bool padFocusable = true;
 
     // Whether a design-pixel point falls on the button.
     bool Contains(glm::vec2 design) const;

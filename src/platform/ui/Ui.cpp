@@ -1,9 +1,14 @@
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ConfirmDialog.h"
+#include "platform/ui/Panel.h"
 
 namespace engine {
 namespace {
@@ -22,6 +27,7 @@ void Ui::BeginFrame() {
     auto actions = world_.input().actions();
     for (const UiAction& action : actions) Dispatch(action);
     Pointer();
+    Pad();
 }
 
 void Ui::Dispatch(const UiAction& action) {
@@ -48,7 +54,10 @@ void Ui::ClickByName(const std::string& name) {
         return;
     }
     if (!Reachable(*button)) {
-        Log::Warning("click " + name + ": the confirmation dialog is open");
+        auto* dialog = world_.FindService<ConfirmDialog>();
+        Log::Warning("click " + name + ": " +
+                     (dialog && dialog->isOpen() ? std::string("the confirmation dialog is open")
+                                                 : "covered by " + ModalRoot()->name()));
         return;
     }
     button->Click();
@@ -100,8 +109,7 @@ void Ui::Release(glm::vec2 screen) {
 
 Button* Ui::ButtonAt(glm::vec2 screen) const {
     glm::vec2 design = Canvas::ScreenToDesign(world_, screen);
-    auto* dialog = world_.FindService<ConfirmDialog>();
-    auto objects = dialog && dialog->isOpen() ? Canvas::Subtree(*dialog->root()) : Canvas::DrawOrder(world_);
+    auto objects = Pressable();
     // The last one drawn is on top.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         Button* button = (*it)->GetComponent<Button>();
@@ -111,8 +119,86 @@ Button* Ui::ButtonAt(glm::vec2 screen) const {
 }
 
 bool Ui::Reachable(const Button& button) const {
+    GameObject* root = ModalRoot();
+    return !root || Under(button.gameObject(), *root);
+}
+
+GameObject* Ui::ModalRoot() const {
     auto* dialog = world_.FindService<ConfirmDialog>();
-    return !dialog || !dialog->isOpen() || Under(button.gameObject(), *dialog->root());
+    if (dialog && dialog->isOpen()) return dialog->root();
+    auto objects = Canvas::DrawOrder(world_);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        Panel* panel = (*it)->GetComponent<Panel>();
+        if (panel && panel->modal && panel->isActiveAndEnabled()) return *it;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Ui::Pressable() const {
+    GameObject* root = ModalRoot();
+    return root ? Canvas::Subtree(*root) : Canvas::DrawOrder(world_);
+}
+
+std::vector<Button*> Ui::Focusable() const {
+    glm::vec2 half = Canvas::ScreenToDesign(
+        world_, glm::vec2(static_cast<float>(world_.screenWidth), static_cast<float>(world_.screenHeight)));
+    std::vector<Button*> buttons;
+    for (GameObject* object : Pressable()) {
+        Button* button = object->GetComponent<Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->padFocusable) continue;
+        glm::vec2 at = Canvas::DesignPosition(object->transform());
+        // Buttons waiting off the screen (the goal menu before the goal) cannot be seen, so not chosen.
+        if (std::abs(at.x) <= std::abs(half.x) && std::abs(at.y) <= std::abs(half.y))
+            buttons.push_back(button);
+    }
+    return buttons;
+}
+
+Button* Ui::FocusedButton() const {
+    Button* button = focused_.get();
+    auto buttons = Focusable();
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end() ? button : nullptr;
+}
+
+void Ui::Pad() {
+    const Input& input = world_.input();
+    const std::pair<PadButton, glm::vec2> moves[] = {{PadButton::Up, {0, 1}},
+                                                     {PadButton::Down, {0, -1}},
+                                                     {PadButton::Left, {-1, 0}},
+                                                     {PadButton::Right, {1, 0}}};
+    for (const auto& [pad, direction] : moves) {
+        if (!input.GetPadButtonDown(pad)) continue;
+        auto buttons = Focusable();
+        const Button* current = FocusedButton();
+        if (!current) {
+            // The first press picks the button at the top, leftmost first.
+            auto top = std::min_element(buttons.begin(), buttons.end(), [](Button* a, Button* b) {
+                glm::vec2 pa = Canvas::DesignPosition(a->transform()),
+                          pb = Canvas::DesignPosition(b->transform());
+                return pa.y != pb.y ? pa.y > pb.y : pa.x < pb.x;
+            });
+            if (top != buttons.end()) focused_ = RefTo(*top);
+            continue;
+        }
+        glm::vec2 from = Canvas::DesignPosition(current->transform());
+        Button* best = nullptr;
+        float bestScore = 0.0f;
+        for (Button* button : buttons) {
+            glm::vec2 offset = Canvas::DesignPosition(button->transform()) - from;
+            float along = glm::dot(offset, direction);
+            if (along <= 1.0f) continue;
+            float across = std::abs(glm::dot(offset, glm::vec2(direction.y, direction.x)));
+            float score = along + 2.0f * across;
+            if (!best || score < bestScore) {
+                best = button;
+                bestScore = score;
+            }
+        }
+        if (best) focused_ = RefTo(best);
+    }
+    if (input.GetPadButtonDown(PadButton::A)) {
+        if (Button* button = FocusedButton()) button->Click();
+    }
 }
 
 }  // namespace engine

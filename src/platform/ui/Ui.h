@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/ServiceOrder.h"
@@ -10,19 +11,25 @@
 namespace engine {
 
 class Button;
+class GameObject;
 class World;
 
 // Turns this frame's presses into button clicks, at the start of the frame the input arrives (after the start
 // hooks, before physics and frame hooks). Scripted requests (`click`, `dialog yes|no`) go first, in their
 // order, then the pointer: the mouse's primary button and touch 0. A button is clicked when the pointer goes
 // down and comes up on it. While the confirmation dialog is open only its buttons respond.
-// The requests stay in the input for the other services to read.
+// The requests stay in the input for the other services to read. A shown modal panel works like the dialog.
+// The gamepad's d-pad moves a focus between the buttons on the screen and A presses the focused one.
 class Ui : public Subsystem {
   public:
     static constexpr int kOrder = kOrderInputUi;
     explicit Ui(World& world) : world_(world) {}
 
     void BeginFrame() override;
+    // The dialog or a modal panel is open: the screens below should not act on keys.
+    bool modalOpen() const { return ModalRoot() != nullptr; }
+    // The button the gamepad would press, if any.
+    const Button* focused() const { return FocusedButton(); }
 
   private:
     void Dispatch(const UiAction& action);
@@ -33,9 +40,16 @@ class Ui : public Subsystem {
     void Release(glm::vec2 screen);
     Button* ButtonAt(glm::vec2 screen) const;
     bool Reachable(const Button& button) const;
+    // The open dialog's or the top modal panel's object, if any.
+    GameObject* ModalRoot() const;
+    std::vector<GameObject*> Pressable() const;
+    std::vector<Button*> Focusable() const;
+    void Pad();
+    Button* FocusedButton() const;
 
     World& world_;
     Ref<Button> pressed_;
+    Ref<Button> focused_;
     bool touchDown_ = false;
 };
 

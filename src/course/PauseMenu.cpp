@@ -1,0 +1,74 @@
+#include "course/PauseMenu.h"
+
+#include "course/TouchListener.h"
+#include "options/OptionsMenu.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using engine::Key;
+using engine::PadButton;
+using engine::World;
+
+namespace {
+
+constexpr const char* kClockHolder = "pause";
+
+}  // namespace
+
+void PauseMenu::OnCreate() {
+    OnMessage("PausePressed", [this] { Pause(); });
+    OnMessage("ContinuePressed", [this] { Continue(); });
+    OnMessage("RetryPressed", [this] { Retry(); });
+    OnMessage("PauseTitlePressed", [this] { ToTitle(); });
+    OnMessage("PauseOptionsPressed", [this] {
+        if (auto* menu = options ? options->GetComponent<OptionsMenu>() : nullptr) menu->Open();
+    });
+}
+
+void PauseMenu::OnFrame() {
+    World& world = gameObject().world();
+    const engine::Input& input = world.input();
+    const bool escape = world.platform == engine::RuntimePlatform::Desktop && input.GetKeyDown(Key::Escape);
+    const bool start = input.GetPadButtonDown(PadButton::Start);
+    if (!paused_) {
+        if (escape || start || input.focusLost()) Pause();
+    } else if (!OptionsOpen() && (escape || start || input.GetPadButtonDown(PadButton::B))) {
+        Continue();
+    }
+}
+
+void PauseMenu::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    gameObject().world().HoldClock(kClockHolder);
+    if (panel) panel->setActive(true);
+    if (pauseButton) pauseButton->setActive(false);
+    engine::Log::Info("pause");
+}
+
+void PauseMenu::Continue() {
+    if (!paused_) return;
+    paused_ = false;
+    World& world = gameObject().world();
+    world.ReleaseClock(kClockHolder);
+    // The press that answered the menu is the menu's, up to its release.
+    world.input().CapturePointer();
+    if (panel) panel->setActive(false);
+    if (pauseButton) pauseButton->setActive(true);
+    engine::Log::Info("continue");
+}
+
+void PauseMenu::Retry() {
+    Continue();
+    if (auto* listener = ball ? ball->GetComponent<TouchListener>() : nullptr) listener->ResetGame();
+}
+
+void PauseMenu::ToTitle() {
+    Continue();
+    if (gameSystem) gameSystem->SendMessage("TitlePressed");
+}
+
+bool PauseMenu::OptionsOpen() const {
+    auto* menu = options ? options->GetComponent<OptionsMenu>() : nullptr;
+    return menu && menu->isOpen();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+// The controls card: shown by itself on the very first start, and from the title's help button.
+class HelpCard : public engine::Component {
+    ENGINE_COMPONENT(HelpCard)
+  public:
+    // Off for runs that a script, the pilot or nobody at all plays, so that it never stands in their way.
+    static bool showOnFirstStart;
+
+    engine::Ref<engine::GameObject> panel;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+  private:
+    void Open();
+    void Close();
+    bool isOpen() const { return panel && panel->activeSelf(); }
+
+    int64_t openedIn_ = -1;
+};
