@@ -66,7 +66,7 @@ void ReplaceInvalidUtf8(nlohmann::json& value, const std::string& where) {
         nlohmann::json cleaned = nlohmann::json::object();
         for (auto& [key, member] : value.items()) {
             std::string name = clean(key, (where + "/").append(WithReplacements(key)), "key");
-            ReplaceInvalidUtf8(member, where + "/" + name);
+            ReplaceInvalidUtf8(member, (where + "/").append(name));
             cleaned[name] = std::move(member);
         }
         value = std::move(cleaned);
