@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each of the four screens in a window under Xvfb: docs/<scene>.png.
-# Usage: tools/screenshots.sh [BINARY] [OUT_DIR]   (defaults: build/flickball and docs)
+# Usage: tools/screenshots.sh [BINARY] [OUT_DIR] [SIZE]   (defaults: build/flickball, docs, 480x800)
 set -euo pipefail
 bin=${1:-build/flickball}
 out=${2:-docs}
+size=${3:-480x800}
 mkdir -p "$out"
 data=$(mktemp -d)
 script=$(mktemp)
@@ -22,8 +23,8 @@ shoot() {
   local scene=$1 frames=$2
   shift 2
   # The software renderer has been seen to stall a frame for a minute and then ignore SIGTERM.
-  timeout -s KILL 180 xvfb-run -a "$bin" --scene "$scene" --frames "$frames" --data-dir "$data" \
-    --screenshot "$out/$scene.png" "$@" 2>/dev/null
+  timeout -s KILL 180 xvfb-run -a -s "-screen 0 2600x2600x24" "$bin" --scene "$scene" --frames "$frames" \
+    --size "$size" --data-dir "$data" --screenshot "$out/$scene.png" "$@" 2>/dev/null
   echo "$out/$scene.png"
 }
 

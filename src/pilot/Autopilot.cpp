@@ -27,6 +27,13 @@ constexpr float kLookAhead = 1.2f;
 constexpr float kDeadband = 0.08f;
 // A jump flies about one second; this much speed clears a gap with room to land.
 constexpr float kJumpTime = 0.95f;
+// Two flicks a second at most, a pace any thumb keeps; touch starts closer than the double-tap window (0.2 s)
+// would jump.
+constexpr double kFlickGap = 0.5;
+// A flick changes the rolling ball's speed by about half a metre per second; smaller errors wait.
+constexpr float kFlickWorth = 0.35f;
+// From the first tap of a double tap to the jump.
+constexpr float kTapDelay = 4.0f / 60.0f;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -79,8 +86,11 @@ class Autopilot::GoalWatch : public engine::LogSink {
     bool reached = false;
 };
 
-Autopilot::Autopilot(engine::World& world, bool quitOnRecords)
-    : world_(world), quitOnRecords_(quitOnRecords), goalWatch_(std::make_shared<GoalWatch>()) {
+Autopilot::Autopilot(engine::World& world, bool quitOnRecords, bool touchOnly)
+    : world_(world),
+      quitOnRecords_(quitOnRecords),
+      touchOnly_(touchOnly),
+      goalWatch_(std::make_shared<GoalWatch>()) {
     engine::Log::AddSink(goalWatch_);
 }
 
@@ -160,6 +170,7 @@ void Autopilot::Steer(GameObject& ball) {
     float target = toward.width < 2.5f ? kNarrowSpeed : kCruiseSpeed;
     if (toward.rise > 0.5f) target = kClimbSpeed;
     float walked = 0.0f;
+    bool nearGap = false;
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         glm::vec2 a = Flat(route[i].position), b = Flat(route[i + 1].position);
         float length = glm::length(b - a);
@@ -181,13 +192,27 @@ void Autopilot::Steer(GameObject& ball) {
             bool grounded = glm::abs(position.y - (route[i].position.y + 0.5f)) < 0.15f;
             bool doubleTap = jumps_ % 2 == 1;
             float lead = doubleTap ? 0.35f : 0.25f;
+            if (touchOnly_) {
+                // The double tap lands a few frames after it starts, and a flick under way would hold it up.
+                doubleTap = true;
+                lead = 0.35f + glm::length(velocity) * kTapDelay;
+                nearGap = nearGap || (toEdge > 0.0f && toEdge < lead + 0.8f);
+            }
             if (grounded && toEdge > 0.0f && toEdge < lead + glm::length(velocity) * 0.05f &&
-                world_.time() - lastJump_ > 1.0) {
+                world_.time() - lastJump_ > 1.0 && (!touchOnly_ || gesture_.empty())) {
                 Jump(doubleTap);
             }
         }
     }
 
+    // Flicks cannot dodge quickly: up a slope, where the obstacle balls roll down the middle, keep to a side.
+    if (touchOnly_ && toward.rise > 0.5f && toward.width > 2.5f) {
+        glm::vec2 heading = Flat(toward.position) - Flat(route[leg].position);
+        if (glm::length(heading) > 1e-3f) {
+            heading = glm::normalize(heading);
+            carrot += glm::vec2(-heading.y, heading.x) * std::min(1.1f, toward.width * 0.5f - 0.6f);
+        }
+    }
     // Keep clear of obstacle balls rolling at us.
     glm::vec2 aim = carrot - p;
     for (OtherBall* other : world_.FindObjectsOfType<OtherBall>()) {
@@ -202,6 +227,10 @@ void Autopilot::Steer(GameObject& ball) {
     }
     glm::vec2 wanted = (glm::length(aim) > 1e-3f ? glm::normalize(aim) : glm::vec2(0.0f)) * target;
     glm::vec2 error = wanted - velocity;
+    if (touchOnly_) {
+        if (!nearGap) FlickToward(error);
+        return;
+    }
     HoldKeys(error);
 
     // Flicks get a stopped ball going and push it up slopes that the keys alone cannot climb.
@@ -220,6 +249,15 @@ void Autopilot::HoldKeys(glm::vec2 error) {
     input.SetKey(Key::Right, error.x < -kDeadband);
     input.SetKey(Key::Up, error.y < -kDeadband);
     input.SetKey(Key::Down, error.y > kDeadband);
+}
+
+void Autopilot::FlickToward(glm::vec2 error) {
+    if (!gesture_.empty() || world_.time() - lastFlick_ < kFlickGap) return;
+    glm::vec2 axis = std::abs(error.x) > std::abs(error.y) ? glm::vec2(error.x > 0 ? 1 : -1, 0)
+                                                           : glm::vec2(0, error.y > 0 ? 1 : -1);
+    if (glm::dot(error, axis) < kFlickWorth) return;
+    lastFlick_ = world_.time();
+    Flick(axis);
 }
 
 void Autopilot::Jump(bool doubleTap) {

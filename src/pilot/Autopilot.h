@@ -14,9 +14,10 @@
 // Plays the game through the input layer only, as a person would: it clicks the title's Start, steers the
 // ball with the arrow keys, pushes it with flicks, jumps gaps with the space key or a double tap, closes the
 // advertisements, and at the goal opens the records. It reads the scene to decide, and never moves anything.
+// Touch-only, it steers and pushes with flicks alone and jumps with double taps, as on a phone.
 class Autopilot {
   public:
-    Autopilot(engine::World& world, bool quitOnRecords);
+    Autopilot(engine::World& world, bool quitOnRecords, bool touchOnly);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -37,11 +38,14 @@ class Autopilot {
     void Tap(glm::vec2 screen, int gapFrames);
     void Flick(glm::vec2 direction);
     void HoldKeys(glm::vec2 wanted);
+    // One flick along the world axis that most reduces the speed error, when that error is worth one.
+    void FlickToward(glm::vec2 error);
     void Jump(bool doubleTap);
     void ReleaseAll();
 
     engine::World& world_;
     bool quitOnRecords_;
+    bool touchOnly_;
     std::shared_ptr<GoalWatch> goalWatch_;
     std::string scene_;
     int64_t sceneFrames_ = 0;

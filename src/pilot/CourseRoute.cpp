@@ -46,6 +46,13 @@ std::vector<RoutePoint> CourseRoute::Read(engine::World& world, int from, int co
         const RoutePoint& previous = route.back();
         float padHalf = Size(*Pad(world, n - 1)).x / 2.0f;
         glm::vec3 edge = previous.position + flat * padHalf;
+        if (engine::GameObject* runUp = world.Find("Segment_" + std::to_string(n) + "_RunUp")) {
+            edge = runUp->transform().position() + flat * (Size(*runUp).z / 2.0f);
+            RoutePoint onRunUp;
+            onRunUp.position = edge;
+            onRunUp.width = size.x;
+            route.push_back(onRunUp);
+        }
         RoutePoint onFloor;
         onFloor.position = a;
         onFloor.width = size.x;

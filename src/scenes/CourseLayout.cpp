@@ -76,6 +76,7 @@ CourseLayout CourseLayout::Parse(const std::string& json, const std::string& sou
             segment.length = Positive(s, "length", segment.length, where);
             segment.width = Positive(s, "width", segment.width, where);
             segment.gap = s.value("gap", 0.0f);
+            segment.runUp = s.value("run_up", 0.0f);
             segment.rise = s.value("rise", 0.0f);
             segment.rails = s.value("rails", false);
             if (s.contains("obstacles")) {
@@ -84,6 +85,8 @@ CourseLayout CourseLayout::Parse(const std::string& json, const std::string& sou
                     throw std::runtime_error(where + ": obstacles need a slope up (rise > 0)");
             }
             if (segment.gap < 0.0f) throw std::runtime_error(where + ": gap must not be negative");
+            if (segment.runUp < 0.0f || (segment.runUp > 0.0f && segment.gap <= 0.0f))
+                throw std::runtime_error(where + ": run_up must be above 0 and lead to a gap");
             layout.segments.push_back(segment);
         }
     } catch (const nlohmann::json::exception& e) {
@@ -129,8 +132,18 @@ std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout) {
         int number = static_cast<int>(i + 1);
         glm::vec3 dir = Direction(s.heading);
         float yaw = Yaw(s.heading);
-        glm::vec3 a = padCenter + dir * (padHalf + s.gap);
+        glm::vec3 a = padCenter + dir * padHalf;
         std::string stem = "Segment_" + std::to_string(number);
+        if (s.runUp > 0.0f) {
+            pieces.push_back({CoursePiece::Kind::Floor,
+                              stem + "_RunUp",
+                              a + dir * (s.runUp / 2.0f),
+                              {0, yaw, 0},
+                              {s.width, kCourseFloorThickness, s.runUp},
+                              number});
+            a += dir * s.runUp;
+        }
+        a += dir * s.gap;
         if (s.obstaclePeriod > 0.0f) {
             // Balls that roll down the slope end on this strip and are removed there.
             pieces.push_back({CoursePiece::Kind::RemovalPad,

@@ -12,6 +12,8 @@ struct CourseSegment {
     float length = 10.0f;
     float width = 4.0f;
     float gap = 0.0f;
+    // Metres of floor between the pad and the gap, to gather speed for the jump.
+    float runUp = 0.0f;
     float rise = 0.0f;
     bool rails = false;
     // Seconds between obstacle balls released at the top of the slope; 0 for none.
@@ -44,5 +46,6 @@ struct CoursePiece {
 constexpr float kCourseFloorThickness = 0.5f;
 
 // Lays the segments out from checkpoint 0 at the origin: pads are squares at the joints, slopes are tilted
-// floors, obstacle slopes start with a removal strip at their foot and a spawner above their top.
+// floors, a gap may follow a run-up floor, obstacle slopes start with a removal strip at their foot and a
+// spawner above their top.
 std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout);

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "course/CheckPoint.h"
@@ -45,8 +46,12 @@ void AddAudio(const engine::World& world, nlohmann::json& snapshot) {
 
 // The pilot plays; at the end its summary goes to stdout. Headless, the run ends on the records screen.
 void AddAutopilot(engine::AppContext& context) {
-    auto pilot = std::make_shared<Autopilot>(context.world, context.options.headless);
-    auto summary = std::make_shared<RunSummary>();
+    auto pilot =
+        std::make_shared<Autopilot>(context.world, context.options.headless, context.options.autoplayTouch);
+    const auto& dataDir = context.options.dataDir;
+    auto summary = std::make_shared<RunSummary>(
+        dataDir ? "kept in " + *dataDir
+                : "a throw-away store, gone with the run; your own records are untouched");
     engine::Log::AddSink(summary);
     context.inputFeeders.push_back([pilot](engine::World&) { pilot->Feed(); });
     engine::World& world = context.world;

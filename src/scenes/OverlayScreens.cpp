@@ -27,7 +27,7 @@ GameObject& AddModalPanel(World& world, GameObject& parent, const std::string& n
 // A row of the options screen: its caption, its value, and either a pair of step buttons or one toggle.
 engine::Ref<engine::TextLabel> AddRow(World& world, GameObject& panel, GameObject& menu, const char* name,
                                       const char* caption, float y, const char* down, const char* up) {
-    scenekit::AddLabel(world, panel, std::string(name) + "Caption", caption, {-110.0f, y}, 24.0f)
+    scenekit::AddLabel(world, panel, std::string(name) + "Caption", caption, {-205.0f, y}, 24.0f)
         .GetComponent<engine::TextLabel>()
         ->align = engine::TextAlign::Left;
     GameObject& value =

@@ -161,3 +161,28 @@ TEST_F(Autoplay, SameRunTwiceWritesTheSameLog) {
     ASSERT_EQ(Run("--autoplay --seconds 60", "b"), 0) << Read("b.out");
     EXPECT_EQ(Read("a.log"), Read("b.log"));
 }
+
+TEST_F(Autoplay, TouchOnlyPilotFinishesTheCourseWithFlicksAndDoubleTaps) {
+    ASSERT_EQ(Run("--autoplay touch --seconds 900", "touch"), 0) << Read("touch.out");
+    std::string log = Read("touch.log");
+    EXPECT_NE(log.find("\tlog\t【Goal】C\n"), std::string::npos);
+    // Five gaps, each jumped with a double tap.
+    size_t doubleTaps = 0;
+    for (size_t at = 0; (at = log.find("\tlog\tdouble tap\n", at)) != std::string::npos; ++at) ++doubleTaps;
+    EXPECT_GE(doubleTaps, 5u);
+    std::string out = Read("touch.out");
+    EXPECT_NE(out.find("26 segments, goal;"), std::string::npos) << out;
+    EXPECT_NE(out.find("records: kept in " + (dir / "data").string()), std::string::npos) << out;
+    auto store = Snapshot("touch")["store"];
+    for (int n = 1; n <= 26; ++n) EXPECT_EQ(store.value("CheckPoint_" + std::to_string(n), ""), "true") << n;
+}
+
+TEST_F(Autoplay, WithoutADataDirectoryThePilotLeavesThePlayersRecordsAlone) {
+    const fs::path home = dir / "home";
+    std::string command = "HOME=" + home.string() + " XDG_DATA_HOME= " + FLICKBALL_BINARY +
+                          " --headless --autoplay --seconds 60 > " + (dir / "demo.out").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("demo.out");
+    EXPECT_NE(Read("demo.out").find("records: a throw-away store"), std::string::npos) << Read("demo.out");
+    EXPECT_FALSE(fs::exists(home / ".local/share/flickball/records.db"));
+}

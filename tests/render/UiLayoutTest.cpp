@@ -9,6 +9,7 @@
 #include "platform/ui/ConfirmDialog.h"
 #include "platform/ui/DebugOverlay.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/ScreenTexts.h"
 
 using namespace engine;
 
@@ -145,4 +146,19 @@ TEST_F(UiLayoutTest, ShownBannerSitsAtItsPlaceAndAnInterstitialCoversAllWithAHou
             EXPECT_EQ(text->text.find("ca-app-pub"), std::string::npos);
         }
     }
+}
+
+TEST_F(UiLayoutTest, ASecondLanguageChangesOnlyWhatIsDrawn) {
+    GameObject& canvas = Canvas::Create(t.world);
+    auto& label = Element("TestDisplay", canvas, {0, 40}).AddComponent<TextLabel>("ログイン成功", 24.0f);
+    Element("StartButton", canvas, {0, -90}).AddComponent<Button>().text = "START";
+    t.world.Service<ScreenTexts>().replacements = {{"ログイン成功", "Signed in"}};
+
+    std::vector<std::string> drawn;
+    for (const UiShape& shape : LayOutUi(t.world)) {
+        if (auto* text = std::get_if<UiText>(&shape)) drawn.push_back(text->text);
+    }
+
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Signed in", "START"}));
+    EXPECT_EQ(label.text, "ログイン成功") << "the label, and so the snapshot, keep the game's text";
 }

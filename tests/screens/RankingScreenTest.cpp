@@ -94,4 +94,16 @@ TEST_F(RankingDragTest, AMouseDragScrollsTheList) {
     EXPECT_TRUE(t.log->Contains("OnSwipe Pos[240,340] Move[0,40]"));
 }
 
+TEST_F(RankingDragTest, TheMouseWheelScrollsTheListARowANotchWithinTheLimits) {
+    struct Step {
+        float notches;
+        float height;
+    };
+    for (Step step : {Step{1, 230}, Step{-2, 450}, Step{1, 340}, Step{-30, 2540}}) {
+        SCOPED_TRACE(step.notches);
+        FrameWith([&](engine::Input& in) { in.Wheel(step.notches); });
+        EXPECT_FLOAT_EQ(Height(), step.height);
+    }
+}
+
 }  // namespace

@@ -145,6 +145,28 @@ TEST_F(GameServicesTest, ScreenClosesOnAPressOfALaterFrame) {
     t.Frames(1);
     t.FrameWith(kAdClose.feed);
     EXPECT_TRUE(services.screen());
+
+    // Escape (the back key on a phone) and the gamepad's B close it too.
+    const Press backs[] = {
+        {"escape", [](engine::Input& in) { in.SetKey(engine::Key::Escape, true); }},
+        {"pad B", [](engine::Input& in) { in.SetPadButton(engine::PadButton::B, true); }},
+    };
+    for (const Press& back : backs) {
+        services.ShowAchievements();
+        t.Frames(1);
+        t.FrameWith(back.feed);
+        EXPECT_FALSE(services.screen()) << back.name;
+        t.FrameWith([](engine::Input& in) { in.ReleaseAll(); });
+    }
+}
+
+TEST_F(GameServicesTest, AchievementsWithTitlesAreListedLockedOrUnlocked) {
+    services.achievementTitles = {{"a", "First"}, {"b", "Second"}};
+    SignIn();
+    services.ReportProgress("b", 100.0, [](bool) {});
+    t.Frames(2);
+    services.ShowAchievements();
+    EXPECT_EQ(services.screen()->lines, (std::vector<std::string>{"First  LOCKED", "Second  UNLOCKED"}));
 }
 
 TEST_F(GameServicesTest, RequestsBeforeActivationAreRefused) {

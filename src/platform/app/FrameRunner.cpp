@@ -48,6 +48,12 @@ void FrameRunner::Run(double dt, const std::function<void()>& render) {
     ++framesRun_;
 }
 
+void FrameRunner::Present(const std::function<void()>& swap) {
+    auto start = Clock::now();
+    swap();
+    phaseSeconds_[kPresent] += Since(start);
+}
+
 bool FrameRunner::ShouldStop() const {
     const Options& o = context_.options;
     World& world = context_.world;
@@ -63,11 +69,14 @@ bool FrameRunner::untilMissed() const { return until_ && !until_->reached; }
 std::string FrameRunner::StatsReport(double wallSeconds) const {
     double frames = framesRun_ > 0 ? static_cast<double>(framesRun_) : 1.0;
     auto ms = [&](Phase p) { return phaseSeconds_[p] * 1000.0 / frames; };
+    double busy = 0.0;
+    for (int p = 0; p < kPhaseCount; ++p) busy += ms(static_cast<Phase>(p));
+    // Busy is the frame without the pacer's sleep.
     std::string report = fmt::format(
         "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
-        "render "
-        "{:.3f}, end {:.3f}",
-        framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd));
+        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}",
+        framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd),
+        ms(kPresent), busy);
     if (const auto* physics = context_.world.FindService<Physics>()) {
         report += fmt::format("\nbullet steps {}, bullet seconds {:.3f}", physics->bulletSteps(),
                               physics->bulletSeconds());

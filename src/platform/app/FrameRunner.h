@@ -35,12 +35,14 @@ class FrameRunner {
     void BeginInput();
     // The rest of the frame; `render` runs between the world's update and its end of frame.
     void Run(double dt, const std::function<void()>& render = {});
+    // Shows the drawn frame; timed apart, because a software GL does much of its drawing in the swap.
+    void Present(const std::function<void()>& swap);
     bool ShouldStop() const;
     bool untilMissed() const;
     std::string StatsReport(double wallSeconds) const;
 
   private:
-    enum Phase { kInput, kUpdate, kRender, kEnd, kPhaseCount };
+    enum Phase { kInput, kUpdate, kRender, kEnd, kPresent, kPhaseCount };
 
     AppContext& context_;
     std::unique_ptr<ScriptInputSource> script_;

@@ -52,7 +52,10 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     errors_ = std::make_shared<StderrLogSink>(LogLevel::Error);
     Log::AddSink(errors_);
 
-    store_ = KeyValueStore::Open(ResolveDataDir(options_.dataDir));
+    // The pilot's times are no player's records: unless it is given a data directory, it plays on a store
+    // that ends with the run.
+    store_ = options_.autoplay && !options_.dataDir ? KeyValueStore::OpenInMemory()
+                                                    : KeyValueStore::Open(ResolveDataDir(options_.dataDir));
     KeyValueStore::SetCurrent(store_.get());
 
     world_ = std::make_unique<World>();

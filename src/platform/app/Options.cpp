@@ -48,9 +48,9 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     app.add_flag("--headless", o.headless, "run without a window at a fixed frame time, then exit");
     app.add_option("--data-dir", o.dataDir, "where records.db lives");
     app.add_option("--scene", o.scene, "first scene")->capture_default_str();
-    app.add_option("--platform", o.platform, "what the game believes it runs on")
-        ->check(CLI::IsMember({"desktop", "android"}))
-        ->capture_default_str();
+    auto* platform = app.add_option("--platform", o.platform, "what the game believes it runs on")
+                         ->check(CLI::IsMember({"desktop", "android"}))
+                         ->capture_default_str();
     app.add_option("--size", size, "screen pixels, WIDTHxHEIGHT (default 480x800)");
     app.add_option("--dt", dt, "headless frame time in seconds (default 1/60)");
     app.add_option("--frames", frames, "stop after this many frames");
@@ -59,7 +59,11 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     app.add_option("--input", o.inputFile, "input script");
     app.add_option("--log", o.logFile, "write the debug log to FILE");
     app.add_option("--snapshot", o.snapshotFile, "write the final state as JSON to FILE");
-    app.add_flag("--autoplay", o.autoplay, "let the pilot play the game");
+    std::string pilot;
+    auto* autoplay =
+        app.add_option("--autoplay", pilot, "let the pilot play the game; touch: by touches only")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"touch"}));
     app.add_option("--signin", o.signin, "answer of the game-services sign-in")
         ->check(CLI::IsMember({"ok", "fail", "none"}))
         ->capture_default_str();
@@ -89,6 +93,14 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     if (!error && frames) error = ParseNumber("--frames", *frames, int64_t{0}, INT64_MAX, o.frames.emplace());
     if (!error && seconds) error = ParseNumber("--seconds", *seconds, 0.0, 1e9, o.seconds.emplace());
     if (error) return {std::nullopt, 2, "flickball: " + *error};
+    o.autoplay = autoplay->count() > 0;
+    o.autoplayTouch = pilot == "touch";
+    if (o.autoplayTouch) {
+        if (platform->count() > 0 && o.platform != "android")
+            return {std::nullopt, 2,
+                    "flickball: --autoplay touch plays as on a phone: use --platform android"};
+        o.platform = "android";
+    }
     if (store->parsed()) {
         o.storeCommand = true;
         o.storeArgs = store->remaining();

@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::string> logFile;
     std::optional<std::string> snapshotFile;
     bool autoplay = false;
+    // `--autoplay touch`: the pilot plays by touches only, as on a phone.
+    bool autoplayTouch = false;
     std::string signin = "ok";
     std::string ads = "ok";
     std::optional<std::string> screenshotFile;

@@ -58,7 +58,7 @@ int WindowedDriver::Frame() {
                 return Fail("cannot write screenshot " + *options.screenshotFile + " (" + *problem + ")");
             }
         }
-        window_.Present();
+        runner_.Present([&] { window_.Present(); });
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

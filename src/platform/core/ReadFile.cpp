@@ -1,8 +1,10 @@
 #include "platform/core/ReadFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +14,10 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, st
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     text.clear();
+    // Sized up front, so a large file (the 4 MB font) is read in a few calls without regrowing.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        text.reserve(std::min(static_cast<size_t>(info.st_size), maxBytes));
     char chunk[64 * 1024];
     std::optional<std::string> problem;
     for (;;) {

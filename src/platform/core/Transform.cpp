@@ -117,12 +117,12 @@ glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-unsigned Transform::version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
-
 void Transform::Touch() {
-    // One counter for all transforms, so a move anywhere up the chain always shows as a newer version.
+    // One counter for all transforms; a move reaches down the subtree, so that physics, reading every body's
+    // version every step, never walks up the chain.
     static unsigned counter = 0;
     version_ = ++counter;
+    for (Transform* child : children_) child->Touch();
 }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ class Transform {
     glm::mat4 localToWorldMatrix() const;
 
     // Bumped on every change of this transform or an ancestor; lets physics notice moves made by code.
-    unsigned version() const;
+    unsigned version() const { return version_; }
 
   private:
     friend class GameObject;
