@@ -12,7 +12,16 @@ SANITIZE_BUILD := $(BUILD)/sanitize
 FUZZ_BUILD := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps configure build play check sanitize fuzz bench clean format lint install deb
+# The browser build: Debian's emscripten, the libraries from Debian's source packages (tools/web), and the
+# browser and DevTools client of its tests.
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools chromium python3-websocket
+WEB_BUILD := $(BUILD)/web-cmake
+# `make web-serve ADDRESS=…` serves on another address of this machine, for a phone on the same network.
+ADDRESS ?= 127.0.0.1
+PORT ?= 8080
+
+.PHONY: deps configure build play check sanitize fuzz bench clean web web-deps web-check web-serve
+.PHONY: format lint install deb
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -23,7 +32,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game, quietly: the build's own output goes to a log that is shown when something fails.
+play: deps
+	@mkdir -p $(BUILD)
+	@echo "flickball: building the game (log in $(BUILD)/play-build.log)"
+	@{ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLICKBALL_WERROR=$(if $(CI),ON,OFF) && \
+	  cmake --build $(BUILD) --target flickball -j $(JOBS); } > $(BUILD)/play-build.log 2>&1 || \
+	  { tail -n 40 $(BUILD)/play-build.log; exit 1; }
 	@tools/play.sh $(BUILD)/flickball
 
 check: build lint
@@ -58,6 +73,26 @@ install: build
 
 deb: build
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+
+web-deps:
+	@tools/install-deps.sh $(WEB_PACKAGES)
+	@tools/web/build-deps.sh $(BUILD)/web-deps $(JOBS)
+
+# Debian's emscripten runs its JavaScript tools with the node on the PATH, which may not look where
+# Debian keeps node modules (acorn).
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: web-deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DFLICKBALL_WEB_DEPS=$(abspath $(BUILD)/web-deps/prefix) -DFLICKBALL_WEB_OUT=$(abspath $(BUILD)/web) \
+		-DFLICKBALL_WEB_NODE_OUT=$(abspath $(BUILD)/web-node) >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The test areas and the whole game under node, and the page in headless Chromium.
+web-check: web
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+web-serve: web
+	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)
 
 clean:
 	rm -rf $(BUILD)

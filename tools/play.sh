@@ -5,4 +5,5 @@ bin=$1
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
-exec "$bin" --headless --autoplay --stats
+echo "flickball: no display, so the pilot plays a demo run headless"
+exec "$bin" --headless --autoplay

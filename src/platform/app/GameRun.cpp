@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/app/BrowserPage.h"
 #include "platform/app/LinkOpener.h"
 #include "platform/app/RunError.h"
 #include "platform/app/Snapshot.h"
@@ -65,8 +66,12 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     world.screenHeight = options_.height;
     world.input().pointerAsTouch = world.platform == RuntimePlatform::Android;
     // Headless runs only log the links they would open.
+#ifdef __EMSCRIPTEN__
+    if (!options_.headless) world.linkOpener = [](const std::string& link) { OpenLinkInNewTab(link); };
+#else
     if (!options_.headless)
         world.linkOpener = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
+#endif
     context_ = std::make_unique<AppContext>(AppContext{world, options_, {}, {}, {}});
     setup(*context_);
     if (!world.scenes().Has(options_.scene)) throw RunError{2, "flickball: no scene named " + options_.scene};

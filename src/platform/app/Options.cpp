@@ -7,6 +7,8 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/core/FromChars.h"
+
 namespace engine {
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 template <class T>
 std::optional<std::string> ParseNumber(const char* name, const std::string& text, T low, T high, T& value) {
     const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    auto [ptr, error] = FromChars(text.data(), end, value);
     bool whole = ptr == end && !text.empty();
     if (error == std::errc() && whole && !std::isfinite(static_cast<double>(value)))
         error = std::errc::invalid_argument;

@@ -14,6 +14,16 @@ namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 
+FramePacer MakePacer() {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the loop; a sleep would only stall the page.
+    return FramePacer(kFramesPerSecond,
+                      {[] { return FramePacer::Clock::now(); }, [](FramePacer::Clock::time_point) {}});
+#else
+    return FramePacer(kFramesPerSecond);
+#endif
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "flickball: %s\n", message.c_str());
     return 1;
@@ -26,7 +36,7 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
       ui_(FontFile().string()),
-      pacer_(kFramesPerSecond) {
+      pacer_(MakePacer()) {
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();
     if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);

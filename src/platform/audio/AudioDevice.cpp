@@ -1,20 +1,28 @@
 #include "platform/audio/AudioDevice.h"
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/QuietStderr.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 
 AudioDevice::AudioDevice(Mixer& mixer) : mixer_(mixer) {
-    if (Open()) return;
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        opened = Open();
+    }
+    if (opened) return;
     std::string reason = SDL_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!Open())
         throw std::runtime_error(std::string("cannot open even SDL's dummy audio driver: ") + SDL_GetError());
     Log::Warning("audio: no sound card opened (" + reason + "); playing silently on SDL's dummy driver");
+    std::cerr << "flickball: no sound card found; the game runs silent" << std::endl;
 }
 
 AudioDevice::~AudioDevice() {

@@ -34,8 +34,13 @@ std::filesystem::path ResolveAssetDir(const AssetPlaces& places) {
 }
 
 const std::filesystem::path& AssetDir() {
+#ifdef __EMSCRIPTEN__
+    // The browser build's file system holds the assets at their source path.
+    static const std::filesystem::path dir = FLICKBALL_ASSET_DIR;
+#else
     static const std::filesystem::path dir = ResolveAssetDir(
         {std::getenv("FLICKBALL_DATA"), ExecutableDir(), FLICKBALL_BUILD_DIR, FLICKBALL_ASSET_DIR});
+#endif
     return dir;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/FromChars.h"
+
 namespace engine {
 namespace {
 
@@ -32,7 +34,7 @@ constexpr VerbInfo kVerbs[] = {
 template <class T>
 bool ParseNumber(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(value));
 }
 

@@ -16,7 +16,10 @@ std::optional<std::string> SaveScreenshot(const std::string& path, int width, in
     const size_t row = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> pixels(row * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+#ifndef __EMSCRIPTEN__
+    // WebGL reads the drawing buffer already and has no entry point for choosing it.
     glReadBuffer(GL_BACK);
+#endif
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's rows start at the bottom, a PNG's at the top.
     std::vector<uint8_t> flipped(pixels.size());

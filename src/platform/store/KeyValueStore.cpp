@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/DatabaseError.h"
+#include "platform/store/StoreFlush.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -147,6 +148,7 @@ bool KeyValueStore::SetInt(const std::string& key, int32_t value) {
 bool KeyValueStore::DeleteAll() {
     try {
         db_.Exec("DELETE FROM entries");
+        if (persistent()) FlushStoreToDevice();
         return true;
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot delete the records in {} ({})", Where(), e.what()));
@@ -197,6 +199,7 @@ bool KeyValueStore::Set(const std::string& key, const char* kind, const T& value
         auto statement = db_.Prepare("INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)");
         statement.Bind(1, key).Bind(2, kind).Bind(3, value);
         statement.Step();
+        if (persistent()) FlushStoreToDevice();
         return true;
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot store {} in {} ({})", key, Where(), e.what()));

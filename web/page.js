@@ -1,0 +1,117 @@
+'use strict';
+// The phone page around the game: records in IndexedDB, touches without scrolling or zooming, sound after
+// the first touch, the back gesture as the back key, the offline worker.
+(function () {
+  const RECORDS = '/records';
+  const canvas = document.getElementById('canvas');
+  const notice = document.getElementById('notice');
+  let persistent = false;
+  let syncing = false;
+  let syncAgain = false;
+  let flushFailed = false;
+
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    setTimeout(() => { notice.hidden = true; }, 10000);
+  }
+
+  // Copies the records to IndexedDB; a flush asked for while one runs follows it.
+  function flushRecords() {
+    if (!persistent) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error && !flushFailed) {
+        flushFailed = true;
+        say('Records could not be saved in this browser (storage full?). They stay until the page closes.');
+      }
+      if (syncAgain) {
+        syncAgain = false;
+        flushRecords();
+      }
+    });
+  }
+
+  function storageRefused() {
+    persistent = false;
+    try { FS.unmount(RECORDS); } catch (e) { /* never mounted */ }
+    say('This browser keeps no records here (private mode or no storage). They stay until the page closes.');
+  }
+
+  // Loads the records from IndexedDB before the game starts.
+  function mountRecords() {
+    FS.mkdir(RECORDS);
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mount(IDBFS, {}, RECORDS);
+    } catch (e) {
+      storageRefused();
+      return;
+    }
+    addRunDependency('records');
+    FS.syncfs(true, (error) => {
+      if (error) {
+        storageRefused();
+      } else {
+        persistent = true;
+      }
+      removeRunDependency('records');
+    });
+  }
+
+  // The desktop command line after the page's own options: index.html?arg=--log&arg=/dev/stdout
+  const extra = new URLSearchParams(location.search).getAll('arg');
+
+  window.Module = {
+    canvas,
+    arguments: ['--platform', 'android', '--data-dir', RECORDS].concat(extra),
+    preRun: [mountRecords],
+    onRuntimeInitialized() { Module.callMain(Module.arguments); },
+    flushRecords,
+    noteSound: (context) => sounds.push(context),
+    // The run ended (the title's Exit): a page cannot close itself, so it offers a new game.
+    onGameEnd() {
+      flushRecords();
+      say('Thanks for playing. Tap to play again.');
+      document.addEventListener('pointerup', () => location.reload(), {once: true});
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+
+  // Nothing but the game answers flicks and long presses.
+  for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (e) => e.preventDefault());
+  }
+  document.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
+
+  // Browsers start sound only after a gesture; SDL's sound contexts are noted as they are made.
+  const sounds = [];
+  function resumeAudio() {
+    for (const context of sounds) {
+      if (context.state !== 'running') context.resume();
+    }
+  }
+  for (const type of ['touchend', 'pointerup', 'keydown']) document.addEventListener(type, resumeAudio, true);
+
+  // The back gesture or button is the phone's back key; an entry of our own keeps the page where it is.
+  history.pushState({game: true}, '');
+  window.addEventListener('popstate', () => {
+    history.pushState({game: true}, '');
+    if (Module._flickball_back_key) Module._flickball_back_key();
+  });
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') flushRecords();
+  });
+  window.addEventListener('pagehide', flushRecords);
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e));
+  }
+})();
