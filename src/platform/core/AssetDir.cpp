@@ -7,6 +7,7 @@
 namespace engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::filesystem::path ExecutableDir() {
     char* base = SDL_GetBasePath();
     if (!base) return {};
@@ -14,6 +15,7 @@ std::filesystem::path ExecutableDir() {
     SDL_free(base);
     return dir;
 }
+#endif
 
 bool IsWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
     std::error_code error;
