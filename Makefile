@@ -4,6 +4,9 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
 	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev time
+# Formatting, lint and the .deb.
+PACKAGES += clang-format clang-tidy dpkg-dev
+PREFIX ?= /usr/local
 # The sanitizer and fuzz builds keep directories of their own under the build, so that they are cached too.
 SANITIZE_BUILD := $(BUILD)/sanitize
 FUZZ_BUILD := $(BUILD)/fuzz
@@ -18,6 +21,7 @@ ADDRESS ?= 127.0.0.1
 PORT ?= 8080
 
 .PHONY: deps configure build play check sanitize fuzz bench clean web web-deps web-check web-serve
+.PHONY: format lint install deb
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -37,7 +41,7 @@ play: deps
 	  { tail -n 40 $(BUILD)/play-build.log; exit 1; }
 	@tools/play.sh $(BUILD)/flickball
 
-check: build
+check: build lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
@@ -57,6 +61,18 @@ bench: build
 	$(BUILD)/bench/flickball_bench
 	tools/bench-engine.sh $(BUILD)
 	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
+
+format: deps
+	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
+
+lint: build
+	tools/lint.sh $(BUILD) $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: build
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 web-deps:
 	@tools/install-deps.sh $(WEB_PACKAGES)

@@ -43,7 +43,7 @@ void FlickDetector::Measure(CustomInput& current) const {
 }
 
 std::shared_ptr<CustomInput> FlickDetector::StrokeStart(const CustomInput& current) const {
-    const auto previous = pastInputs[pastInputs.size() - 2];
+    auto previous = pastInputs[pastInputs.size() - 2];
     if (mode == Mode::Strict) return previous;
     for (const auto& sample : pastInputs) {
         if (sample.get() != &current && current.Time - sample->Time <= kForgivingWindow + kTimeEpsilon)

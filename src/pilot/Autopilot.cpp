@@ -264,7 +264,7 @@ void Autopilot::Jump(bool doubleTap) {
     lastJump_ = world_.time();
     ++jumps_;
     if (doubleTap && gesture_.empty()) {
-        Tap(glm::vec2(world_.screenWidth * 0.5f, world_.screenHeight * 0.3f), 2);
+        Tap(glm::vec2(world_.screenWidth, world_.screenHeight) * glm::vec2(0.5f, 0.3f), 2);
         return;
     }
     world_.input().SetKey(Key::Space, true);
@@ -313,7 +313,7 @@ void Autopilot::ClickObject(const std::string& name) {
 void Autopilot::CloseAdvertisement() {
     auto* ads = world_.FindService<engine::AdClient>();
     if (!ads || !ads->ShownInterstitial() || !gesture_.empty()) return;
-    glm::vec2 centre(world_.screenWidth * 0.5f, world_.screenHeight * 0.5f);
+    glm::vec2 centre = glm::vec2(world_.screenWidth, world_.screenHeight) * 0.5f;
     world_.input().PointerDown(centre);
     gesture_.push_back([centre](Input& input) { input.PointerUp(centre); });
 }

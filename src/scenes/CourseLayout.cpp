@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/AssetDir.h"
 #include "platform/core/ReadFile.h"
 
 namespace {
@@ -103,9 +104,7 @@ CourseLayout CourseLayout::Load(const std::filesystem::path& file) {
     return Parse(text, file.string());
 }
 
-std::filesystem::path CourseLayout::DefaultFile() {
-    return std::filesystem::path(FLICKBALL_ASSET_DIR) / "course" / "course_01.json";
-}
+std::filesystem::path CourseLayout::DefaultFile() { return engine::AssetPath("course/course_01.json"); }
 
 std::vector<CoursePiece> BuildCoursePieces(const CourseLayout& layout) {
     std::vector<CoursePiece> pieces;

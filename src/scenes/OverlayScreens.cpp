@@ -65,7 +65,7 @@ GameObject& AddOptionsMenu(World& world, GameObject& canvas) {
     menu.languageValue =
         AddRow(world, panel, object, "Language", "言語", y -= 80.0f, "LanguagePressed", nullptr);
     menu.flickModeValue =
-        AddRow(world, panel, object, "FlickMode", "フリック判定", y -= 80.0f, "FlickModePressed", nullptr);
+        AddRow(world, panel, object, "FlickMode", "フリック判定", y - 80.0f, "FlickModePressed", nullptr);
     scenekit::AddButton(world, panel, "OptionsCloseButton", "閉じる", {0.0f, -300.0f}, kCloseButton, object,
                         "OptionsClosePressed");
     return object;

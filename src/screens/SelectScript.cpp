@@ -177,7 +177,7 @@ engine::Routine SelectScript::LoadScene(std::string scene) {
     transitionScene(async);
 }
 
-void SelectScript::transitionScene(std::shared_ptr<engine::AsyncLoad> async) {
+void SelectScript::transitionScene(const std::shared_ptr<engine::AsyncLoad>& async) {
     isLeaving = true;
     transition::FadeToBlack(gameObject().world(), transition::kPreparedFade,
                             [async] { async->allowSceneActivation = true; });

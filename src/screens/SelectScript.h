@@ -70,6 +70,6 @@ class SelectScript : public engine::Component {
     // The position may be chosen: the start, or a checkpoint reached before.
     static bool Open(int32_t position);
     engine::Routine LoadScene(std::string scene);
-    void transitionScene(std::shared_ptr<engine::AsyncLoad> async);
+    void transitionScene(const std::shared_ptr<engine::AsyncLoad>& async);
     void transitionScene();
 };

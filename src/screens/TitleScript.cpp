@@ -130,7 +130,7 @@ engine::Routine TitleScript::LoadScene(std::string scene) {
     transitionScene(async);
 }
 
-void TitleScript::transitionScene(std::shared_ptr<engine::AsyncLoad> async) {
+void TitleScript::transitionScene(const std::shared_ptr<engine::AsyncLoad>& async) {
     isLeaving = true;
     transition::FadeToBlack(gameObject().world(), transition::kPreparedFade,
                             [async] { async->allowSceneActivation = true; });

@@ -65,5 +65,5 @@ class TitleScript : public engine::Component {
     bool Busy() const { return isStageSelect || isLeaving; }
     void ShowSignIn();
     engine::Routine LoadScene(std::string scene);
-    void transitionScene(std::shared_ptr<engine::AsyncLoad> async);
+    void transitionScene(const std::shared_ptr<engine::AsyncLoad>& async);
 };

@@ -87,6 +87,23 @@ TEST(InputScript, FeedsEventsFromTheirFrameOn) {
     EXPECT_TRUE(source.Finished());
 }
 
+// The touch manager follows the touch in the began phase on its first frame, so a finger that lands and moves
+// before the frame samples must still read as began, with the movement in its delta.
+TEST(Input, TouchThatBeganThisFrameStaysBeganThroughMoves) {
+    Input input;
+    input.BeginFrame();
+    input.TouchBegin(3, {10, 10});
+    input.TouchMove(3, {12, 15});
+    input.TouchMove(3, {20, 30});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(input.touches()[0].position, glm::vec2(20, 30));
+    EXPECT_EQ(input.touches()[0].deltaPosition, glm::vec2(10, 20));
+    input.BeginFrame();
+    input.TouchMove(3, {21, 30});
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Moved);
+}
+
 TEST(Input, PointerArrivesAsTouchOnAndroidWithMovementSinceLastFrame) {
     Input input;
     input.pointerAsTouch = true;

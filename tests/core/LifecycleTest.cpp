@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestWorld.h"
 #include "platform/core/World.h"
 
@@ -79,6 +81,66 @@ TEST(Lifecycle, ComponentAddedDuringFrameStartsNextFrame) {
     t.Frames(1);
     EXPECT_EQ(journal.back(), "late:frame");
     EXPECT_EQ(late.frames, 1);
+}
+
+TEST(Lifecycle, StartsRunInCreationOrderWhateverOrderTheyWereEnabledIn) {
+    journal.clear();
+    TestWorld t;
+    GameObject* first = nullptr;
+    t.Load("s", [&](World& w) {
+        first = &w.CreateObject("First");
+        first->setActive(false);
+        first->AddComponent<Recorder>("first");
+        w.CreateObject("Second").AddComponent<Recorder>("second");
+    });
+    // Enabled after "second", so it joins the start queue behind it.
+    first->setActive(true);
+    t.Frames(1);
+    auto start = [](const std::string& tag) {
+        return std::find(journal.begin(), journal.end(), tag + ":start");
+    };
+    ASSERT_NE(start("first"), journal.end());
+    ASSERT_NE(start("second"), journal.end());
+    EXPECT_LT(start("first"), start("second"));
+}
+
+namespace {
+
+// Adds a recorder to its own object from one of its hooks.
+class Spawner : public Component {
+    ENGINE_COMPONENT(Spawner)
+  public:
+    enum Moment { kStart, kStep, kFrame };
+    explicit Spawner(Moment when) : when(when) {}
+    Moment when;
+    Recorder* spawned = nullptr;
+    void OnStart() override { Spawn(kStart); }
+    void OnPhysicsStep() override { Spawn(kStep); }
+    void OnFrame() override { Spawn(kFrame); }
+
+  private:
+    void Spawn(Moment now) {
+        if (now == when && !spawned) spawned = &gameObject().AddComponent<Recorder>("spawned");
+    }
+};
+
+}  // namespace
+
+// A component made by another one's hook is created and enabled at once but takes no per-frame or per-step
+// hook before its own start, which comes in the next frame.
+TEST(Lifecycle, ComponentMadeDuringAHookGetsNoHookBeforeItsStart) {
+    for (Spawner::Moment when : {Spawner::kStart, Spawner::kStep, Spawner::kFrame}) {
+        SCOPED_TRACE(when);
+        journal.clear();
+        TestWorld t;
+        t.Load("s", [when](World& w) { w.CreateObject("A").AddComponent<Spawner>(when); });
+        t.Frames(1, 0.02);
+        ASSERT_NE(t.world.Find("A")->GetComponent<Spawner>()->spawned, nullptr);
+        EXPECT_EQ(journal, (std::vector<std::string>{"spawned:create", "spawned:enable"}));
+        t.Frames(1, 0.02);
+        EXPECT_EQ(journal, (std::vector<std::string>{"spawned:create", "spawned:enable", "spawned:start",
+                                                     "spawned:step", "spawned:frame"}));
+    }
 }
 
 TEST(Lifecycle, DestroyedObjectsAndComponentsReadAsEmptyAfterTheFrame) {

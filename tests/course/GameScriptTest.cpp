@@ -115,8 +115,9 @@ TEST_F(GameScriptTest, PreparesOneObjectPerFrameAndTheBallLast) {
 
     std::vector<std::string> components;
     for (const auto& component : ball.components()) components.push_back(component->TypeName());
-    EXPECT_EQ(components, (std::vector<std::string>{"MeshFilter", "MeshRenderer", "BlobShadow", "SphereCollider",
-                                                    "TouchListener", "SaveScript", "RigidBody"}));
+    EXPECT_EQ(components,
+              (std::vector<std::string>{"MeshFilter", "MeshRenderer", "BlobShadow", "SphereCollider",
+                                        "TouchListener", "SaveScript", "RigidBody"}));
     EXPECT_EQ(ball.layer(), 8);
     for (const char* name : {"A", "A1", "B"}) {
         GameObject& o = c.Object(name);

@@ -65,8 +65,8 @@ void ReplaceInvalidUtf8(nlohmann::json& value, const std::string& where) {
     } else if (value.is_object()) {
         nlohmann::json cleaned = nlohmann::json::object();
         for (auto& [key, member] : value.items()) {
-            std::string name = clean(key, where + "/" + WithReplacements(key), "key");
-            ReplaceInvalidUtf8(member, where + "/" + name);
+            std::string name = clean(key, (where + "/").append(WithReplacements(key)), "key");
+            ReplaceInvalidUtf8(member, (where + "/").append(name));
             cleaned[name] = std::move(member);
         }
         value = std::move(cleaned);

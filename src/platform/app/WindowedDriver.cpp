@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/audio/Audio.h"
+#include "platform/core/AssetDir.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WindowMode.h"
 
@@ -34,9 +35,11 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
     : context_(context),
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
-      ui_(FLICKBALL_FONT_FILE),
+      ui_(FontFile().string()),
       pacer_(MakePacer()) {
     context_.world.Service<Audio>().OpenDevice();
+    std::string icon = AssetPath("icon/flickball.png").string();
+    if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);
     auto& mode = context_.world.Service<WindowMode>();
     mode.apply = [this](bool on) { window_.SetFullscreen(on); };
     if (mode.fullscreen()) window_.SetFullscreen(true);

@@ -4,9 +4,9 @@
 
 #include "platform/app/AppContext.h"
 #include "platform/app/FrameRunner.h"
+#include "platform/input/SdlInput.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/input/SdlInput.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 

@@ -6,13 +6,12 @@
 #include <stdexcept>
 
 #include "platform/audio/Mixer.h"
+#include "platform/core/AssetDir.h"
 
 namespace engine {
 namespace {
 
-std::string ClipPath(const std::string& name) {
-    return std::string(FLICKBALL_ASSET_DIR) + "/audio/" + name + ".wav";
-}
+std::string ClipPath(const std::string& name) { return AssetPath("audio/" + name + ".wav").string(); }
 
 SDL_AudioCVT Converter(SDL_AudioFormat format, int fromChannels, int rate, int channels,
                        const std::string& path) {
@@ -70,7 +69,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     // A format the mixer cannot take fails here, at load, as it always has.
     Converter(pcm.format, pcm.channels, pcm.rate, channels, path);
     size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
-    double seconds = static_cast<double>(length / frameBytes) / format.freq;
+    // Whole frames only: a torn last frame is not played.
+    size_t frames = length / frameBytes;
+    double seconds = static_cast<double>(frames) / format.freq;
     return std::shared_ptr<AudioClip>(new AudioClip(name, channels, seconds, std::move(pcm)));
 }
 

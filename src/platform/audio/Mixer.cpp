@@ -53,9 +53,10 @@ void Mixer::Render(float* out, int frames) {
                 p.cursor %= loopFrames;
                 index = std::min(p.cursor * clip.sampleRate() / kSampleRate, clipFrames - 1);
             }
-            const float* frame = &samples[static_cast<size_t>(index * channels)];
-            out[2 * i] += frame[0] * p.voice.volume;
-            out[2 * i + 1] += frame[channels > 1 ? 1 : 0] * p.voice.volume;
+            const float* frame = &samples[static_cast<size_t>(index) * static_cast<size_t>(channels)];
+            float* stereo = out + static_cast<ptrdiff_t>(i) * kChannels;
+            stereo[0] += frame[0] * p.voice.volume;
+            stereo[1] += frame[channels > 1 ? 1 : 0] * p.voice.volume;
             ++p.cursor;
         }
     }

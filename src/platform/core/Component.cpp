@@ -6,7 +6,7 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : std::enable_shared_from_this<Component>(),
+    : std::enable_shared_from_this<Component>(other),
       runsWhenClockStopped(other.runsWhenClockStopped),
       enabled_(other.enabled_) {}
 

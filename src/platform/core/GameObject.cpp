@@ -38,12 +38,13 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 Component& GameObject::Attach(std::shared_ptr<Component> component, uint32_t hooks) {
-    component->owner_ = this;
-    component->hooks_ = hooks;
+    Component& attached = *component;
+    attached.owner_ = this;
+    attached.hooks_ = hooks;
     if (hooks & kContactHooks) ++contactListeners_;
-    components_.push_back(component);
-    world_.Register(*component);
-    return *component;
+    components_.push_back(std::move(component));
+    world_.Register(attached);
+    return attached;
 }
 
 void GameObject::SendMessage(const std::string& message) {

@@ -59,7 +59,7 @@ std::string Fixed(double value, std::string_view pattern, int significant) {
         digits.insert(0, static_cast<size_t>(-integerPlaces), '0');
         integerPlaces = 0;
     }
-    size_t keep = static_cast<size_t>(integerPlaces + p.decimals);
+    size_t keep = static_cast<size_t>(integerPlaces) + static_cast<size_t>(p.decimals);
     if (digits.size() < keep) digits.append(keep - digits.size(), '0');
     bool roundUp = digits.size() > keep && digits[keep] >= '5';
     digits.resize(keep);

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kBufferBytes = 64 * 1024;
+constexpr size_t kBufferBytes = size_t{64} * 1024;
 
 // Where the temporary file goes: beside the file a symbolic link points to, so that the link stays.
 std::string FinalTarget(const std::string& path) {

@@ -12,7 +12,7 @@ namespace {
 // Frame times are sums of float steps; a wait that lands exactly on a frame must not slip to the next one.
 constexpr double kTimeEpsilon = 1e-6;
 
-std::string Describe(std::exception_ptr error) {
+std::string Describe(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

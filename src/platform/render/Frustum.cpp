@@ -8,8 +8,9 @@ namespace engine {
 Frustum::Frustum(const glm::mat4& viewProjection) {
     glm::mat4 rows = glm::transpose(viewProjection);
     for (int axis = 0; axis < 3; ++axis) {
-        planes_[2 * axis] = rows[3] + rows[axis];
-        planes_[2 * axis + 1] = rows[3] - rows[axis];
+        size_t pair = static_cast<size_t>(axis) * 2;
+        planes_[pair] = rows[3] + rows[axis];
+        planes_[pair + 1] = rows[3] - rows[axis];
     }
     for (glm::vec4& plane : planes_) plane /= glm::length(glm::vec3(plane));
 }

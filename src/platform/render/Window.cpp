@@ -1,5 +1,8 @@
 #include "platform/render/Window.h"
 
+#include <stb_image.h>
+
+#include <memory>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -81,6 +84,21 @@ void Window::Present() { SDL_GL_SwapWindow(window_); }
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("cannot change to or from full screen: ") + SDL_GetError());
+}
+
+bool Window::SetIcon(const std::string& pngFile) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load(pngFile.c_str(), &width, &height, &channels, 4), stbi_image_free);
+    if (!pixels) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 }  // namespace engine

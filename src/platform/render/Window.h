@@ -22,6 +22,8 @@ class Window {
     void Present();
     // Desktop full screen at the display's own size, or the window again.
     void SetFullscreen(bool on);
+    // Shows a PNG as the window's icon; false when the file cannot be read.
+    bool SetIcon(const std::string& pngFile);
 
   private:
     SDL_Window* window_ = nullptr;

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Installs the build into a temporary prefix, moves the prefix elsewhere and plays from there.
+class Install : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("flickball-install-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        prefix = dir / "usr";
+        fs::path build = fs::path(FLICKBALL_BINARY).parent_path();
+        ASSERT_EQ(Shell("cmake --install " + build.string() + " --prefix " + (dir / "staged").string()), 0);
+        // Nothing may point back at the prefix it was installed to.
+        fs::rename(dir / "staged", prefix);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    static int Shell(const std::string& command) {
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Runs the installed game headless from the root folder, so nothing is found relative to the caller.
+    int Play(const std::string& environment = "") {
+        return Shell("cd / && env -u FLICKBALL_DATA " + environment + " " +
+                     (prefix / "bin/flickball").string() +
+                     " --headless --scene scene_01 --frames 90 --data-dir " + (dir / "records").string() +
+                     " --log " + (dir / "run.log").string() + " > " + (dir / "run.out").string() + " 2>&1");
+    }
+    std::string Read(const fs::path& file) const {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir;
+    fs::path prefix;
+};
+
+}  // namespace
+
+TEST_F(Install, PutsTheGameAndWhatTheDesktopNeedsUnderThePrefix) {
+    for (const char* file :
+         {"bin/flickball", "share/flickball/audio/bgm.wav", "share/flickball/course/course_01.json",
+          "share/flickball/font/VL-Gothic-Regular.ttf", "share/flickball/icon/flickball.png",
+          "share/applications/flickball.desktop", "share/icons/hicolor/256x256/apps/flickball.png",
+          "share/man/man6/flickball.6"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    }
+    std::string entry = Read(prefix / "share/applications/flickball.desktop");
+    EXPECT_NE(entry.find("\nExec=flickball\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=flickball\n"), std::string::npos);
+}
+
+TEST_F(Install, InstalledGameFindsItsFilesBesideItself) {
+    ASSERT_EQ(Play(), 0) << Read(dir / "run.out");
+    std::string log = Read(dir / "run.log");
+    EXPECT_NE(log.find("【初期】:[CheckPoint_0]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\terror\t"), std::string::npos) << log;
+}
+
+TEST_F(Install, DataFolderCanBeNamedAndAMissingOneIsReported) {
+    fs::rename(prefix / "share/flickball", dir / "elsewhere");
+    EXPECT_EQ(Play(), 1);
+    EXPECT_NE(Read(dir / "run.out").find("cannot read course file " + (prefix / "share/flickball").string()),
+              std::string::npos)
+        << Read(dir / "run.out");
+    EXPECT_EQ(Play("FLICKBALL_DATA=" + (dir / "elsewhere").string()), 0) << Read(dir / "run.out");
+}
+
+TEST_F(Install, DebianPackageHoldsTheInstalledFilesAndNamesItsLibraries) {
+    fs::path build = fs::path(FLICKBALL_BINARY).parent_path();
+    ASSERT_EQ(Shell("cpack --config " + (build / "CPackConfig.cmake").string() + " -B " +
+                    (dir / "package").string() + " > " + (dir / "cpack.out").string() + " 2>&1"),
+              0)
+        << Read(dir / "cpack.out");
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(dir / "package")) {
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    }
+    ASSERT_FALSE(deb.empty());
+    ASSERT_EQ(Shell("dpkg-deb -c " + deb.string() + " > " + (dir / "contents").string() + " && dpkg-deb -f " +
+                    deb.string() + " Depends Section > " + (dir / "fields").string()),
+              0);
+    std::string contents = Read(dir / "contents");
+    for (const char* file :
+         {"./usr/bin/flickball", "./usr/share/flickball/course/course_01.json",
+          "./usr/share/applications/flickball.desktop", "./usr/share/man/man6/flickball.6"}) {
+        EXPECT_NE(contents.find(file), std::string::npos) << file;
+    }
+    std::string fields = Read(dir / "fields");
+    EXPECT_NE(fields.find("libsdl2"), std::string::npos) << fields;
+    EXPECT_NE(fields.find("Section: games"), std::string::npos) << fields;
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Fails on a source file that differs from .clang-format or has a clang-tidy finding (checks in .clang-tidy).
+# Usage: tools/lint.sh BUILD_DIR [JOBS]
+# clang-tidy runs on the game's and the engine's sources as the build compiled them (compile_commands.json). A
+# file that came out clean is remembered under BUILD_DIR/lint-cache by a hash of what it was checked with: the
+# file, the project headers it includes (from the compiler's dependency file), its target's compile flags, the
+# checks and the tool's version, with the checkout's own paths left out (LINT_CACHE=DIR shares one cache
+# between checkouts). Only changed files are checked again.
+set -euo pipefail
+build=$(realpath "$1")
+jobs=${2:-$(nproc)}
+root=$(realpath "$(dirname "$0")/..")
+cd "$root"
+
+# Whatever exists now: tracked files and new ones not ignored.
+sources() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
+  else
+    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print
+  fi | while read -r f; do [ -f "$f" ] && echo "$f"; done
+}
+
+echo "lint: clang-format"
+if ! sources | xargs -r -P "$jobs" -n 20 clang-format --dry-run --Werror; then
+  echo "lint: files above differ from .clang-format; run 'make format'" >&2
+  exit 1
+fi
+
+cache=${LINT_CACHE:-$build/lint-cache}
+mkdir -p "$cache"
+export build cache root
+tool_key=$( (clang-tidy --version; cat .clang-tidy) | sha256sum | cut -c1-64)
+export tool_key
+
+# One source: checked unless the same inputs were clean before.
+tidy_one() {
+  local file=$1 depfile key output
+  depfile=$(find "$build/CMakeFiles" -path "*/${file}.o.d" -print -quit)
+  key=$( {
+    echo "$tool_key"
+    cat "$file"
+    if [ -n "$depfile" ]; then
+      sed "s|$root|.|g; s|$build|build|g" "${depfile%%.dir/*}.dir/flags.make"
+      tr ' \\' '\n\n' <"$depfile" | grep -E "^$root/(src|tests|bench)/.*\.h$" | sort -u | xargs -r cat
+    fi
+  } | sha256sum | cut -c1-64)
+  # Without a dependency file the headers are unknown, so the result is not kept.
+  [ -n "$depfile" ] && [ -e "$cache/$key" ] && return 0
+  if output=$(clang-tidy -p "$build" --quiet "$file" 2>&1); then
+    if [ -n "$depfile" ]; then touch "$cache/$key"; fi
+    return 0
+  fi
+  printf '%s\n' "$output" | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' >&2
+  return 1
+}
+export -f tidy_one
+
+echo "lint: clang-tidy"
+compiled=$(sed -n 's|^ *"file": "'"$root"'/\(src/.*\.cpp\)",\?$|\1|p' "$build/compile_commands.json" | sort -u)
+if ! printf '%s\n' $compiled | while read -r f; do [ -f "$f" ] && echo "$f"; done |
+    xargs -r -P "$jobs" -n 1 bash -c 'tidy_one "$0"'; then
+  echo "lint: clang-tidy findings above (checks in .clang-tidy)" >&2
+  exit 1
+fi
+echo "lint: clean"
