@@ -190,9 +190,9 @@ class Browser:
             self.process.wait()
 
 
-# Where the title's buttons are, in CSS pixels of the phone viewport (design 480 x 800 fitted to its height).
+# Where a design position is, in CSS pixels of the phone viewport (design 480 x 800 fitted inside it).
 def design_to_css(x, y):
-    scale = HEIGHT / 800
+    scale = min(WIDTH / 480, HEIGHT / 800)
     return WIDTH / 2 + x * scale, HEIGHT / 2 - y * scale
 
 
@@ -242,7 +242,7 @@ class PhonePage(unittest.TestCase):
         self.assertTrue(browser.wait_for("OnTouchStart", 10, seen), "\n".join(browser.console[-10:]))
         self.assertTrue(browser.wait_for("OnTouchEnd", 10, seen), "\n".join(browser.console[-10:]))
 
-        x, y = design_to_css(0, -60)
+        x, y = design_to_css(0, -90)
         browser.tap(x, y)
         self.assertTrue(browser.wait_for(":処理終了:", 60), "\n".join(browser.console[-30:]))
 
