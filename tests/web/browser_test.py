@@ -235,6 +235,11 @@ class PhonePage(unittest.TestCase):
         self.assertGreaterEqual(self.title_drawn(browser), 8, "the title is not drawn")
         print(f"navigation to drawn title: {time.time() - started:.2f} s", file=sys.stderr)
 
+        # A fresh profile is a first start: the controls card covers the title until it is closed.
+        x, y = design_to_css(0, -300)
+        browser.tap(x, y)
+        browser.pump(1.0)
+
         # A quick tap (start and end within one frame) still reaches the title's touch listener.
         seen = len(browser.console)
         browser.touch("touchStart", 30, 700)
