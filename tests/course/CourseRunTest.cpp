@@ -254,7 +254,7 @@ TEST_F(CourseRunTest, TheGoalAndEveryReturnStopTheBall) {
     };
     for (const auto& stop : cases) {
         c.store->DeleteAll();
-        CourseWorld::ResetRunState();
+        ResetRunState();
         Start();
         RecordAllBut(stop.missing);
         Open();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RunState.h"
 #include "TestWorld.h"
 #include "audio/AudioManager.h"
 #include "course/CheckPoint.h"
@@ -39,13 +40,6 @@ class CourseWorld {
     }
     CourseWorld(const CourseWorld&) = delete;
     CourseWorld& operator=(const CourseWorld&) = delete;
-
-    static void ResetRunState() {
-        CheckPoint::START_CHECK_POINT_ID = 0;
-        CheckPoint::PATH_CHECK_POINT_ID = 0;
-        GameScript::isStartCountDownFinish = false;
-        GooglePlayGameService::IsLogin = false;
-    }
 
     void Load(const std::string& name, engine::SceneBuilder builder) {
         t.Load(name, std::move(builder));

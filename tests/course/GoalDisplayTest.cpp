@@ -71,7 +71,7 @@ TEST_F(GoalDisplayTest, AWholeRunShowsItsTotalAndWhetherItBeatsTheRecordsTotal) 
     };
     for (const auto& run : cases) {
         c.store->DeleteAll();
-        CourseWorld::ResetRunState();
+        ResetRunState();
         if (run.before) {
             for (int n = 1; n <= CheckPoint::NUMBER; ++n) Record(n, run.before);
         }

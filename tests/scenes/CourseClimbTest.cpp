@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "RunState.h"
 #include "TestWorld.h"
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
@@ -31,12 +32,6 @@ class CourseClimbTest : public ::testing::Test {
     ~CourseClimbTest() override {
         ResetRunState();
         KeyValueStore::SetCurrent(nullptr);
-    }
-    static void ResetRunState() {
-        CheckPoint::START_CHECK_POINT_ID = 0;
-        CheckPoint::PATH_CHECK_POINT_ID = 0;
-        GameScript::isStartCountDownFinish = false;
-        GooglePlayGameService::IsLogin = false;
     }
 
     // A flick of eight frames across the middle of the screen, in screen pixels per frame, after closing any

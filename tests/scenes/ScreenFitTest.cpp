@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RunState.h"
 #include "TestWorld.h"
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
@@ -52,12 +53,6 @@ class ScreenFitTest : public ::testing::Test {
     ~ScreenFitTest() override {
         ResetRunState();
         KeyValueStore::SetCurrent(nullptr);
-    }
-    static void ResetRunState() {
-        CheckPoint::START_CHECK_POINT_ID = 0;
-        CheckPoint::PATH_CHECK_POINT_ID = 0;
-        GameScript::isStartCountDownFinish = false;
-        GooglePlayGameService::IsLogin = false;
     }
 
     void Enter(const std::string& scene, int frames) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RunState.h"
 #include "TestWorld.h"
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
@@ -38,13 +39,6 @@ class ScreensTest : public ::testing::Test {
     ~ScreensTest() override {
         ResetRunState();
         engine::KeyValueStore::SetCurrent(nullptr);
-    }
-
-    static void ResetRunState() {
-        CheckPoint::START_CHECK_POINT_ID = 0;
-        CheckPoint::PATH_CHECK_POINT_ID = 0;
-        GameScript::isStartCountDownFinish = false;
-        GooglePlayGameService::IsLogin = false;
     }
 
     engine::World& world() { return t.world; }
