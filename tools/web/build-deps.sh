@@ -9,7 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 version_of() { dpkg-query -W -f='${source:Package}=${source:Version}' "$1"; }
 wanted="$(version_of libsdl2-dev) $(version_of libbullet-dev) $(version_of libsqlite3-dev) $(version_of libimgui-dev)"
-[ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$wanted" ] && exit 0
+# A change to this script rebuilds the libraries too.
+stamp="$wanted recipe=$(sha256sum "$0" | cut -c1-16)"
+[ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ] && exit 0
 
 echo "web-deps: building $wanted (once; cached in $dir)"
 rm -rf "$dir"
@@ -76,11 +78,12 @@ cp "$imgui"/imgui.h "$imgui"/imconfig.h "$imgui"/imgui_internal.h "$imgui"/imstb
 cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/backends/"
 
 # What the desktop build takes from other -dev packages: header-only libraries as they are, stb's PNG
-# writer and GoogleTest (for the test areas under node) compiled from the sources those packages ship.
+# reader and writer and GoogleTest (for the test areas under node) compiled from the sources those packages ship.
 for header in fmt nlohmann CLI glm; do ln -sfn "/usr/include/$header" "$prefix/include/$header"; done
 mkdir -p "$prefix/include/stb" "$dir/obj/stb"
-cp /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
-printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >"$dir/obj/stb/stb.c"
+cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$prefix/include/stb/"
+printf '#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image.h>\n#include <stb_image_write.h>\n' \
+  >"$dir/obj/stb/stb.c"
 compile_all "$dir/obj/stb" emcc $flags -I"$prefix/include/stb" -- "$dir/obj/stb/stb.c"
 emar rcs "$prefix/lib/libstb.a" "$dir"/obj/stb/*.o
 gtest=/usr/src/googletest
@@ -91,4 +94,4 @@ emar rcs "$prefix/lib/libgtest.a" "$dir"/obj/gtest/*gtest-all*.o "$dir"/obj/gtes
 emar rcs "$prefix/lib/libgtest_main.a" "$dir"/obj/gtest/*gtest_main*.o
 cp -r "$gtest/googletest/include/gtest" "$gtest/googlemock/include/gmock" "$prefix/include/"
 
-echo "$wanted" >"$dir/stamp"
+echo "$stamp" >"$dir/stamp"
