@@ -1,5 +1,9 @@
 #include "platform/core/NumberFormat.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -33,16 +37,18 @@ struct Decimal {
     int exponent = 0;
 };
 
+// fmt rounds exactly as printf does, at half the cost: the stopwatch formats its digits every frame.
 Decimal ToDecimal(double magnitude, int significant) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
+    char* end = fmt::format_to_n(buffer, sizeof buffer, "{:.{}e}", magnitude, significant - 1).out;
+    const char* e = std::find(buffer, end, 'e');
     Decimal d;
-    std::string text = buffer;
-    size_t e = text.find('e');
-    for (size_t i = 0; i < e; ++i) {
-        if (text[i] != '.') d.digits += text[i];
+    for (const char* c = buffer; c < e; ++c) {
+        if (*c != '.') d.digits += *c;
     }
-    d.exponent = std::stoi(text.substr(e + 1));
+    const char* exponent = e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, d.exponent);
     return d;
 }
 
