@@ -210,7 +210,8 @@ template <class T>
 bool KeyValueStore::Set(const std::string& key, const char* kind, const T& value) {
     try {
         {
-            Use statement(Kept(set_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"));
+            Use statement(
+                Kept(set_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"));
             statement->Bind(1, key).Bind(2, kind).Bind(3, value);
             statement->Step();
         }
