@@ -13,6 +13,18 @@
 #include "platform/physics/SeamSmoothingDispatcher.h"
 
 namespace engine {
+namespace {
+
+// Whether anything lies on the ray at all: the first hit ends the search (the ball asks every frame).
+struct AnyRayResult : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
+        m_collisionObject = result.m_collisionObject;
+        m_closestHitFraction = 0;
+        return 0;
+    }
+};
+
+}  // namespace
 
 Physics::Physics(World& world)
     : world_(world),
@@ -94,15 +106,18 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     Prepare();
     btVector3 from = ToBullet(origin);
     btVector3 to = ToBullet(origin + direction / length * distance);
+    if (!hit) {
+        AnyRayResult any;
+        dynamics_->rayTest(from, to, any);
+        return any.hasHit();
+    }
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     dynamics_->rayTest(from, to, result);
     if (!result.hasHit()) return false;
-    if (hit) {
-        hit->point = ToGlm(result.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
-        hit->distance = result.m_closestHitFraction * distance;
-        hit->gameObject = &static_cast<PhysicsBody*>(result.m_collisionObject->getUserPointer())->object();
-    }
+    hit->point = ToGlm(result.m_hitPointWorld);
+    hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+    hit->distance = result.m_closestHitFraction * distance;
+    hit->gameObject = &static_cast<PhysicsBody*>(result.m_collisionObject->getUserPointer())->object();
     return true;
 }
 
