@@ -35,8 +35,8 @@ struct Decimal {
     int exponent = 0;
 };
 
-// fmt rather than printf: the C library's printf under wasm works in software long doubles, which made
-// this a tenth of a frame there.
+// fmt rather than printf: under wasm the C library's printf works in software long doubles, and the
+// countdown formats three numbers a frame.
 Decimal ToDecimal(double magnitude, int significant) {
     Decimal d;
     std::string text = fmt::format("{:.{}e}", magnitude, significant - 1);
