@@ -20,7 +20,7 @@ WEB_BUILD := $(BUILD)/web-cmake
 ADDRESS ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: deps configure build play check sanitize fuzz bench clean web web-deps web-check web-serve
+.PHONY: deps configure build play check sanitize fuzz bench bench-web clean web web-deps web-check web-serve
 .PHONY: format lint install deb
 
 deps:
@@ -90,6 +90,10 @@ web: web-deps
 # The test areas and the whole game under node, and the page in headless Chromium.
 web-check: web
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The wasm game under node against the desktop one, and the page's compressed first download.
+bench-web: web build
+	tools/bench-web.sh $(BUILD)
 
 web-serve: web
 	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)
