@@ -45,6 +45,7 @@ check: build lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+	@$(MAKE) --no-print-directory web-check
 
 # The tests and one autoplay game under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
