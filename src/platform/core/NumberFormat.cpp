@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -37,18 +35,16 @@ struct Decimal {
     int exponent = 0;
 };
 
-// fmt rounds exactly as printf does, at half the cost: the stopwatch formats its digits every frame.
+// fmt rather than printf: under wasm the C library's printf works in software long doubles, and the
+// countdown formats three numbers a frame.
 Decimal ToDecimal(double magnitude, int significant) {
-    char buffer[64];
-    char* end = fmt::format_to_n(buffer, sizeof buffer, "{:.{}e}", magnitude, significant - 1).out;
-    const char* e = std::find(buffer, end, 'e');
     Decimal d;
-    for (const char* c = buffer; c < e; ++c) {
-        if (*c != '.') d.digits += *c;
+    std::string text = fmt::format("{:.{}e}", magnitude, significant - 1);
+    size_t e = text.find('e');
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] != '.') d.digits += text[i];
     }
-    const char* exponent = e + 1;
-    if (*exponent == '+') ++exponent;
-    std::from_chars(exponent, end, d.exponent);
+    d.exponent = std::stoi(text.substr(e + 1));
     return d;
 }
 
