@@ -24,11 +24,22 @@ struct AnyRayResult : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4 MB resident from the
+// start; a course has a few dozen contacts, and past a pool's end Bullet allocates them one by one.
+constexpr int kPooledPairs = 256;
+
+std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 }  // namespace
 
 Physics::Physics(World& world)
     : world_(world),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<SeamSmoothingDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
