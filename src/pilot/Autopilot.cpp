@@ -140,15 +140,17 @@ void Autopilot::Course() {
         return;
     }
     GameObject* ball = world_.Find("Ball");
-    if (!ball || !GameScript::isStartCountDownFinish || !ball->GetComponent<engine::RigidBody>()) return;
+    if (!ball || !GameScript::isStartCountDownFinish) return;
+    const auto* body = ball->GetComponent<engine::RigidBody>();
+    if (!body) return;
     glm::vec3 position = ball->transform().position();
     if (haveLastBall_ && glm::length(position - lastBall_) > 2.5f) ++falls_;
     lastBall_ = position;
     haveLastBall_ = true;
-    Steer(*ball);
+    Steer(*ball, *body);
 }
 
-void Autopilot::Steer(GameObject& ball) {
+void Autopilot::Steer(GameObject& ball, const engine::RigidBody& body) {
     const int from = std::max(0, CheckPoint::PATH_CHECK_POINT_ID - 1);
     if (from != routeFrom_ || routeBall_.get() != &ball) {
         route_ = CourseRoute::Read(world_, from, 3);
@@ -159,7 +161,7 @@ void Autopilot::Steer(GameObject& ball) {
     if (route.size() < 2) return;
     glm::vec3 position = ball.transform().position();
     glm::vec2 p = Flat(position);
-    glm::vec2 velocity = Flat(ball.GetComponent<engine::RigidBody>()->velocity());
+    glm::vec2 velocity = Flat(body.velocity());
     float lateral = 0.0f;
     float along = NearestAlong(route, p, &lateral);
     size_t leg = 0;

@@ -10,6 +10,7 @@
 #include "pilot/CourseRoute.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/RigidBody.h"
 
 // Plays the game through the input layer only, as a person would: it clicks the title's Start, steers the
 // ball with the arrow keys, pushes it with flicks, jumps gaps with the space key or a double tap, closes the
@@ -32,7 +33,7 @@ class Autopilot {
     void Title();
     void Course();
     void Records();
-    void Steer(engine::GameObject& ball);
+    void Steer(engine::GameObject& ball, const engine::RigidBody& body);
     void CloseAdvertisement();
     void ClickObject(const std::string& name);
     void Tap(glm::vec2 screen, int gapFrames);

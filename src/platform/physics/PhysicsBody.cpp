@@ -24,7 +24,7 @@ btScalar Damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 }  // namespace
 
 PhysicsBody::PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamicsWorld& world)
-    : object_(object), serial_(serial), world_(world) {}
+    : object_(object), transform_(object.transform()), serial_(serial), world_(world) {}
 
 PhysicsBody::~PhysicsBody() { Invalidate(); }
 
@@ -153,11 +153,8 @@ void PhysicsBody::SetPose() {
     body_->setInterpolationWorldTransform(pose);
 }
 
-bool PhysicsBody::PushIfMoved() {
-    if (!inWorld_) return true;
-    unsigned version = object_.transform().version();
-    if (version == syncedVersion_) return true;
-    syncedVersion_ = version;
+bool PhysicsBody::Push() {
+    syncedVersion_ = transform_.version();
     if (object_.transform().lossyScale() != builtScale_) return false;
     SetPose();
     if (moving_) {
@@ -168,8 +165,8 @@ bool PhysicsBody::PushIfMoved() {
     return true;
 }
 
-void PhysicsBody::ApplyForces() {
-    if (!pushed_ || !rigidbody_) return;
+void PhysicsBody::ApplyPushed() {
+    if (!rigidbody_) return;
     pushed_ = false;
     RigidBody& rb = *rigidbody_;
     if (btRigidBody* body = moving()) {
@@ -181,9 +178,9 @@ void PhysicsBody::ApplyForces() {
     rb.torque_ = glm::vec3(0.0f);
 }
 
-void PhysicsBody::Pull() {
-    btRigidBody* body = moving();
-    if (!body || !body->isActive()) return;
+void PhysicsBody::PullMoving() {
+    btRigidBody* body = body_.get();
+    if (!body->isActive()) return;
     const btTransform& pose = body->getWorldTransform();
     Transform& transform = object_.transform();
     transform.setPosition(ToGlm(pose.getOrigin()));

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Transform.h"
+
 namespace engine {
 
 class Collider;
@@ -42,13 +44,18 @@ class PhysicsBody {
     // Out of the world until Build.
     void Invalidate();
     void Build();
-    // Follows code that moved the object; false when its scale changed, which needs a Build.
-    bool PushIfMoved();
+    // Follows code that moved the object; false when its scale changed, which needs a Build. These three run
+    // for every body every step, and most bodies are static and still: that case stays inline.
+    bool PushIfMoved() { return !inWorld_ || transform_.version() == syncedVersion_ || Push(); }
     // The RigidBody has forces waiting for the next step.
     void Pushed() { pushed_ = true; }
-    void ApplyForces();
+    void ApplyForces() {
+        if (pushed_) ApplyPushed();
+    }
     // The object follows its moving body.
-    void Pull();
+    void Pull() {
+        if (moving_ && inWorld_) PullMoving();
+    }
     // Re-applies the RigidBody's settings to the moving body.
     void ApplySettings();
     // Lets go of the components when the physics world ends before them.
@@ -61,10 +68,14 @@ class PhysicsBody {
     int contacts = 0;
 
   private:
+    bool Push();
+    void ApplyPushed();
+    void PullMoving();
     void SetPose();
     btCollisionShape* ComposeShape(const glm::vec3& scale);
 
     GameObject& object_;
+    const Transform& transform_;
     uint32_t serial_;
     btDiscreteDynamicsWorld& world_;
     std::vector<Collider*> colliders_;
