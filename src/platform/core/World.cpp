@@ -253,17 +253,32 @@ void World::ReleaseClock(const std::string& holder) {
     clockHolders_.erase(std::remove(clockHolders_.begin(), clockHolders_.end(), holder), clockHolders_.end());
 }
 
+// A service may register while a pass runs (Service<T> makes them on first use) and re-sort the list: a pass
+// goes over the services as they were when it began.
+template <class Call>
+void World::EachSubsystem(Call call) {
+    std::vector<Subsystem*> nested;
+    std::vector<Subsystem*>& pass = subsystemPassDepth_ == 0 ? subsystemPass_ : nested;
+    pass.assign(subsystems_.begin(), subsystems_.end());
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(subsystemPassDepth_);
+    for (Subsystem* subsystem : pass) call(*subsystem);
+}
+
 void World::Update(double dt) {
     Log::SetFrame(frame_);
     frameStopped_ = clockHeld();
     frameDuration_ = frameStopped_ ? 0.0 : dt;
     deltaTime_ = static_cast<float>(frameDuration_);
     RunStarts();
-    for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->BeginFrame();
+    EachSubsystem([](Subsystem& s) { s.BeginFrame(); });
     if (!frameStopped_) RunPhysics(dt);
     RunHook(frameHooks_, kHookFrame);
     if (!frameStopped_) routines_.ResumeFrame(frame_, time_);
-    for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->LateFrame(deltaTime_);
+    EachSubsystem([this](Subsystem& s) { s.LateFrame(deltaTime_); });
 }
 
 void World::EndFrame() {
@@ -321,7 +336,7 @@ void World::RunPhysics(double dt) {
     while (accumulator_ + kStepEpsilon >= kFixedStep) {
         inPhysics_ = true;
         RunHook(physicsHooks_, kHookPhysicsStep);
-        for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->FixedStep(kFixedStep);
+        EachSubsystem([](Subsystem& s) { s.FixedStep(kFixedStep); });
         inPhysics_ = false;
         accumulator_ -= kFixedStep;
     }
@@ -459,7 +474,7 @@ void World::ProcessLoads() {
 }
 
 void World::UnloadScene() {
-    for (auto* subsystem : std::vector<Subsystem*>(subsystems_)) subsystem->SceneUnloading();
+    EachSubsystem([](Subsystem& s) { s.SceneUnloading(); });
     for (auto& object : objects_) {
         if (!object->kept_ && !object->transform().parent() && !object->destroyed_) Destroy(*object);
     }

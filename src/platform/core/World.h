@@ -142,6 +142,8 @@ class World {
     void CallCreate(Component& component);
     void RunStarts();
     void RunHook(std::vector<Component*>& list, Hook hook);
+    template <class Call>
+    void EachSubsystem(Call call);
     void RunPhysics(double dt);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
@@ -178,6 +180,9 @@ class World {
 
     std::vector<std::pair<int, Subsystem*>> subsystemOrder_;
     std::vector<Subsystem*> subsystems_;
+    // The outermost pass over the services reuses one list rather than copying them each frame.
+    std::vector<Subsystem*> subsystemPass_;
+    int subsystemPassDepth_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
     RoutineScheduler routines_;
     Input input_;

@@ -58,9 +58,9 @@ void Tweens::Stop(TweenId id) {
 
 void Tweens::LateFrame(float deltaTime) {
     // Tweens started by a completion message begin with the next frame.
-    std::vector<TweenId> due;
-    for (const Tween& t : tweens_) due.push_back(t.id);
-    for (TweenId id : due) {
+    due_.clear();
+    for (const Tween& t : tweens_) due_.push_back(t.id);
+    for (TweenId id : due_) {
         auto it = std::find_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id; });
         if (it == tweens_.end()) continue;
         if (!it->object) {

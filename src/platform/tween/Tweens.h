@@ -67,6 +67,8 @@ class Tweens : public Subsystem {
     static bool Advance(Tween& tween, float deltaTime);
 
     std::vector<Tween> tweens_;
+    // This frame's tweens, kept to save an allocation a frame.
+    std::vector<TweenId> due_;
     TweenId nextId_ = 1;
 };
 
