@@ -182,7 +182,6 @@ class World {
     std::vector<Subsystem*> subsystems_;
     // The outermost pass over the services reuses one list rather than copying them each frame.
     std::vector<Subsystem*> subsystemPass_;
-    int subsystemPassDepth_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> services_;
     RoutineScheduler routines_;
     Input input_;
@@ -190,6 +189,7 @@ class World {
 
     double time_ = 0.0;
     float deltaTime_ = 0.0f;
+    int subsystemPassDepth_ = 0;
     double frameDuration_ = 0.0;
     double accumulator_ = 0.0;
     int64_t frame_ = 0;
