@@ -20,7 +20,7 @@ WEB_BUILD := $(BUILD)/web-cmake
 ADDRESS ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: deps configure build play check sanitize fuzz bench clean web web-deps web-check web-serve
+.PHONY: deps configure build play check sanitize fuzz bench bench-web clean web web-deps web-check web-serve
 .PHONY: format lint install deb
 
 deps:
@@ -45,6 +45,7 @@ check: build lint
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+	@$(MAKE) --no-print-directory web-check
 
 # The tests and one autoplay game under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -90,6 +91,10 @@ web: web-deps
 # The test areas and the whole game under node, and the page in headless Chromium.
 web-check: web
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The wasm game under node against the desktop one, and the page's compressed first download.
+bench-web: web build
+	tools/bench-web.sh $(BUILD)
 
 web-serve: web
 	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)

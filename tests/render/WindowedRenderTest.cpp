@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,7 +33,13 @@ constexpr int kHeight = 800;
 const glm::vec4 kBackground{0.1f, 0.1f, 0.3f, 1.0f};
 const glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
 const glm::vec4 kGreen{0.1f, 0.9f, 0.1f, 1.0f};
+const glm::vec4 kYellow{0.9f, 0.9f, 0.1f, 1.0f};
 const glm::vec3 kSpherePosition{-1.2f, 0.0f, 0.0f};
+constexpr float kSphereRadius = 0.5f;
+// A plate across the sphere's lower half, its face towards the camera half a radius in front of the centre:
+// the middle of the sphere stands out in front of it, the rim stays behind it.
+constexpr float kPlateFace = -0.25f;
+constexpr float kPlateTop = -0.15f;
 const glm::vec3 kBoxPosition{1.2f, 0.0f, 0.0f};
 const glm::vec3 kCameraPosition{0.0f, 0.0f, -6.0f};
 // Labels in design pixels from the canvas centre, y up.
@@ -56,7 +64,10 @@ void BuildScene(World& world) {
         object.AddComponent<MeshFilter>().mesh = std::move(mesh);
         object.AddComponent<MeshRenderer>(color);
     };
-    shape("Ball", Mesh::Sphere(0.5f), kSpherePosition, kRed);
+    shape("Ball", Mesh::Sphere(kSphereRadius), kSpherePosition, kRed);
+    constexpr float kPlateDepth = 0.1f;
+    shape("Plate", Mesh::Box({1.2f, 1.0f, kPlateDepth}),
+          kSpherePosition + glm::vec3(0.0f, kPlateTop - 0.5f, kPlateFace + kPlateDepth * 0.5f), kYellow);
     shape("Box", Mesh::Box({1, 1, 1}), kBoxPosition, kGreen);
     world.Find("Box")->transform().setLocalEulerAngles({20, 30, 0});
     // A red shape on a layer the camera leaves out must not show.
@@ -154,6 +165,33 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
     glm::u8vec3 s = image.At(sphere.x, sphere.y);
     EXPECT_GT(s.r, 2 * std::max(s.g, s.b))
         << "sphere centre " << int(s.r) << "," << int(s.g) << "," << int(s.b);
+    // Round to its outline, from any number of facets: inside and outside the silhouette by 3 pixels.
+    float distance = -kCameraPosition.z;
+    float outline =
+        std::tan(std::asin(kSphereRadius / distance)) * (kHeight * 0.5f) / std::tan(glm::radians(30.0f));
+    for (glm::vec2 way :
+         {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, -1), glm::vec2(0.7071f, -0.7071f)}) {
+        for (float offset : {-3.0f, 3.0f}) {
+            glm::ivec2 at = glm::vec2(sphere) + way * (outline + offset);
+            glm::u8vec3 p = image.At(at.x, at.y);
+            bool red = p.r > 2 * std::max(p.g, p.b);
+            EXPECT_EQ(red, offset < 0) << "sphere outline at " << at.x << "," << at.y;
+            if (offset > 0) EXPECT_TRUE(IsBackground(p)) << "beside the sphere at " << at.x << "," << at.y;
+        }
+    }
+    // Where the sphere and the plate meet, the nearer one shows.
+    auto isYellow = [](glm::u8vec3 p) { return p.r > 2 * p.b && p.g > 2 * p.b; };
+    for (float below : {0.25f, 0.47f}) {
+        float front = -std::sqrt(kSphereRadius * kSphereRadius - below * below);
+        glm::ivec2 at = WorldToImage(kSpherePosition + glm::vec3(0.0f, -below, front));
+        glm::u8vec3 p = image.At(at.x, at.y);
+        if (front < kPlateFace) {
+            EXPECT_GT(p.r, 2 * std::max(p.g, p.b))
+                << "sphere in front of the plate at " << at.x << "," << at.y;
+        } else {
+            EXPECT_TRUE(isYellow(p)) << "plate in front of the sphere at " << at.x << "," << at.y;
+        }
+    }
     glm::ivec2 box = WorldToImage(kBoxPosition);
     glm::u8vec3 b = image.At(box.x, box.y);
     EXPECT_GT(b.g, 2 * std::max(b.r, b.b)) << "box centre " << int(b.r) << "," << int(b.g) << "," << int(b.b);

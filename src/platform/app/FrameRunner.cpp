@@ -9,8 +9,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 }  // namespace
 
 FrameRunner::FrameRunner(AppContext& context, std::unique_ptr<ScriptInputSource> script)
@@ -26,32 +24,35 @@ FrameRunner::~FrameRunner() {
 }
 
 void FrameRunner::BeginInput() {
-    inputStart_ = Clock::now();
+    phaseStart_ = Clock::now();
     World& world = context_.world;
     world.input().BeginFrame();
     if (script_) script_->Apply(world.frameCount(), world.input());
 }
 
+void FrameRunner::EndPhase(Phase phase) {
+    auto now = Clock::now();
+    phaseSeconds_[phase] += std::chrono::duration<double>(now - phaseStart_).count();
+    phaseStart_ = now;
+}
+
 void FrameRunner::Run(double dt, const std::function<void()>& render) {
     World& world = context_.world;
     for (auto& feed : context_.inputFeeders) feed(world);
-    phaseSeconds_[kInput] += Since(inputStart_);
-    auto start = Clock::now();
+    EndPhase(kInput);
     world.Update(dt);
-    phaseSeconds_[kUpdate] += Since(start);
-    start = Clock::now();
+    EndPhase(kUpdate);
     if (render) render();
-    phaseSeconds_[kRender] += Since(start);
-    start = Clock::now();
+    EndPhase(kRender);
     world.EndFrame();
-    phaseSeconds_[kEnd] += Since(start);
+    EndPhase(kEnd);
     ++framesRun_;
 }
 
 void FrameRunner::Present(const std::function<void()>& swap) {
-    auto start = Clock::now();
+    phaseStart_ = Clock::now();
     swap();
-    phaseSeconds_[kPresent] += Since(start);
+    EndPhase(kPresent);
 }
 
 bool FrameRunner::ShouldStop() const {

@@ -44,11 +44,15 @@ class FrameRunner {
   private:
     enum Phase { kInput, kUpdate, kRender, kEnd, kPresent, kPhaseCount };
 
+    // One clock reading ends a phase and starts the next: under wasm each reading is a call out to
+    // JavaScript.
+    void EndPhase(Phase phase);
+
     AppContext& context_;
     std::unique_ptr<ScriptInputSource> script_;
     std::shared_ptr<UntilSink> until_;
     std::array<double, kPhaseCount> phaseSeconds_{};
-    std::chrono::steady_clock::time_point inputStart_;
+    std::chrono::steady_clock::time_point phaseStart_;
     int64_t framesRun_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/core/NumberFormat.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -33,11 +35,11 @@ struct Decimal {
     int exponent = 0;
 };
 
+// fmt rather than printf: under wasm the C library's printf works in software long doubles, and the
+// countdown formats three numbers a frame.
 Decimal ToDecimal(double magnitude, int significant) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
     Decimal d;
-    std::string text = buffer;
+    std::string text = fmt::format("{:.{}e}", magnitude, significant - 1);
     size_t e = text.find('e');
     for (size_t i = 0; i < e; ++i) {
         if (text[i] != '.') d.digits += text[i];

@@ -19,20 +19,15 @@ MeshCache::~MeshCache() {
     for (auto& [key, buffers] : entries_) Free(buffers);
 }
 
-const MeshCache::Buffers& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, int sphereSegments) {
-    auto key = std::make_pair(mesh.get(), sphereSegments);
-    auto it = entries_.find(key);
+const MeshCache::Buffers& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = entries_.find(mesh.get());
     // A new mesh may live where a freed one did: the weak pointer tells them apart.
     if (it != entries_.end() && it->second.mesh.lock() != mesh) {
         Free(it->second);
         entries_.erase(it);
         it = entries_.end();
     }
-    if (it == entries_.end()) {
-        std::shared_ptr<const Mesh> level;
-        if (sphereSegments > 0) level = Mesh::Sphere(mesh->size.x * 0.5f, sphereSegments);
-        it = entries_.emplace(key, Upload(mesh, std::move(level))).first;
-    }
+    if (it == entries_.end()) it = entries_.emplace(mesh.get(), Upload(mesh)).first;
     return it->second;
 }
 
@@ -47,9 +42,8 @@ void MeshCache::Prune() {
     }
 }
 
-MeshCache::Buffers MeshCache::Upload(const std::shared_ptr<const Mesh>& mesh,
-                                     std::shared_ptr<const Mesh> level) {
-    const Mesh& drawn = level ? *level : *mesh;
+MeshCache::Buffers MeshCache::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    const Mesh& drawn = *mesh;
     std::vector<Vertex> vertices(drawn.positions.size());
     glm::vec3 low(0.0f);
     glm::vec3 high(0.0f);
@@ -61,7 +55,6 @@ MeshCache::Buffers MeshCache::Upload(const std::shared_ptr<const Mesh>& mesh,
     }
     Buffers b;
     b.mesh = mesh;
-    b.level = std::move(level);
     b.indexCount = static_cast<GLsizei>(drawn.indices.size());
     b.centre = (low + high) * 0.5f;
     for (const glm::vec3& p : drawn.positions) b.radius = glm::max(b.radius, glm::distance(p, b.centre));

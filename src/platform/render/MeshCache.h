@@ -3,21 +3,17 @@
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
-#include <utility>
 
 #include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {
 
-// Vertex buffers of the meshes being drawn, made on first use and freed once their mesh is gone. A sphere
-// can be asked for with another number of segments: that level is made from its radius and kept with it.
+// Vertex buffers of the meshes being drawn, made on first use and freed once their mesh is gone.
 class MeshCache {
   public:
     struct Buffers {
         std::weak_ptr<const Mesh> mesh;
-        // The level made for a sphere; empty for the mesh itself.
-        std::shared_ptr<const Mesh> level;
         GLuint vertexArray = 0;
         GLuint vertices = 0;
         GLuint indices = 0;
@@ -32,16 +28,15 @@ class MeshCache {
     MeshCache& operator=(const MeshCache&) = delete;
     ~MeshCache();
 
-    // `sphereSegments` 0: the mesh as it is.
-    const Buffers& Get(const std::shared_ptr<const Mesh>& mesh, int sphereSegments = 0);
+    const Buffers& Get(const std::shared_ptr<const Mesh>& mesh);
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
 
   private:
-    static Buffers Upload(const std::shared_ptr<const Mesh>& mesh, std::shared_ptr<const Mesh> level);
+    static Buffers Upload(const std::shared_ptr<const Mesh>& mesh);
     static void Free(Buffers& buffers);
 
-    std::map<std::pair<const Mesh*, int>, Buffers> entries_;
+    std::map<const Mesh*, Buffers> entries_;
 };
 
 }  // namespace engine

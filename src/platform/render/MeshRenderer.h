@@ -16,7 +16,7 @@ enum class SurfacePattern {
 };
 
 // Draws its object's MeshFilter mesh at the object's world pose, in one colour lit by the scene's light.
-// Spheres are drawn with as many facets as their size on screen needs, whatever their mesh was made with.
+// Spheres are drawn truly round, whatever number of facets their mesh was made with.
 class MeshRenderer : public Component {
     ENGINE_COMPONENT(MeshRenderer)
   public:

@@ -7,18 +7,21 @@
 #include "platform/render/InstanceBuffer.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ShaderProgram.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/render/SurfaceProgram.h"
 
 namespace engine {
 
 // Draws the 3D scene: every enabled camera by depth, each showing the mesh renderers on its layers that
 // can be in its view, lit by one directional light, with the scene's blob shadow and the camera's
-// atmosphere. Copies of one mesh with one pattern go in one instanced call. Needs the window's OpenGL
-// context to be current for its whole life.
+// atmosphere. Copies of one mesh with one pattern go in one instanced call, and spheres as quads in one call
+// for each radius and pattern. Needs the window's OpenGL context to be current for its whole life.
 class SceneRenderer {
   public:
     SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
 
     // Draws into the current framebuffer of `width` × `height` pixels.
     void Render(World& world, int width, int height);
@@ -42,7 +45,9 @@ class SceneRenderer {
     };
     struct Draw {
         SurfacePattern pattern;
+        // Empty for a sphere, drawn as a quad from its radius in its mesh's units.
         const MeshCache::Buffers* buffers;
+        float radius;
         size_t item;
     };
 
@@ -51,23 +56,17 @@ class SceneRenderer {
     void DrawCamera(const Camera& camera, const Lighting& lighting, const Shadow& shadow, int width,
                     int height);
 
-    ShaderProgram program_;
+    SurfaceProgram meshProgram_;
+    SurfaceProgram sphereProgram_;
+    bool multisampled_ = false;
+    // The spheres' quads are made from the vertex number: an array with no vertex buffers.
+    GLuint sphereArray_ = 0;
     SkyRenderer sky_;
     MeshCache meshes_;
     InstanceBuffer instances_;
     std::vector<Item> items_;
     std::vector<Draw> draws_;
     std::vector<MeshInstance> batch_;
-    GLint viewProjection_;
-    GLint pattern_;
-    GLint towardsLight_;
-    GLint lightColor_;
-    GLint ambient_;
-    GLint eye_;
-    GLint fogColor_;
-    GLint fog_;
-    GLint shadow_;
-    GLint shadowSlant_;
 };
 
 }  // namespace engine
