@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 install(TARGETS flickball RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/flickball)
-install(FILES ${FLICKBALL_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/flickball/font)
+install(FILES ${FLICKBALL_FONT} ${FLICKBALL_BAKED_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/flickball/font)
 install(FILES packaging/flickball.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES assets/icon/flickball.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 configure_file(packaging/flickball.6 ${CMAKE_BINARY_DIR}/flickball.6 @ONLY)

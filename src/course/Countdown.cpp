@@ -20,6 +20,15 @@ engine::TextLabel& Label(const engine::Ref<engine::TextLabel>& label) {
     return lookup::Required(label, "stopwatch label");
 }
 
+template <class Shown>
+const std::string& TwoDigits(float value, Shown& shown) {
+    if (value != shown.value) {
+        shown.value = value;
+        shown.text = FormatNumber(value, "00");
+    }
+    return shown.text;
+}
+
 }  // namespace
 
 Countdown& Countdown::Of(const engine::Ref<engine::GameObject>& gameSystem) {
@@ -110,8 +119,8 @@ void Countdown::OnFrame() {
 void Countdown::Refresh(bool capHundredths) {
     float t = timer;
     try {
-        Label(countLabelMin).text = FormatNumber(std::floor(t / 60.0f), "00");
-        Label(countLabelSec).text = FormatNumber(std::floor(std::fmod(t, 60.0f)), "00");
+        Label(countLabelMin).text = TwoDigits(std::floor(t / 60.0f), shownMin);
+        Label(countLabelSec).text = TwoDigits(std::floor(std::fmod(t, 60.0f)), shownSec);
         std::string hundredths = FormatNumber(std::fmod(t, 1.0f) * 100.0f, "00");
         if (capHundredths && hundredths.size() >= 3) hundredths = "99";
         Label(countLabelMSec).text = hundredths;

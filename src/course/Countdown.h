@@ -42,6 +42,13 @@ class Countdown : public engine::Component {
     bool paused = true;
     // Set by Stop, unlike the pause the stopwatch starts in.
     bool stopped = false;
+    // Minutes and seconds change once a second; their texts are formatted only then.
+    struct ShownDigits {
+        float value = -1.0f;
+        std::string text;
+    };
+    ShownDigits shownMin;
+    ShownDigits shownSec;
 
     // The running display never shows "100" hundredths: that would read as the next second.
     void Refresh(bool capHundredths);

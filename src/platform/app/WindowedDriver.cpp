@@ -35,7 +35,7 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
     : context_(context),
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
-      ui_(FontFile().string()),
+      ui_(FontFile().string(), BakedFont::OfThisBuild()),
       pacer_(MakePacer()) {
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();

@@ -15,6 +15,15 @@
 namespace engine {
 namespace {
 
+// Whether anything lies on the ray at all: the first hit ends the search (the ball asks every frame).
+struct AnyRayResult : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
+        m_collisionObject = result.m_collisionObject;
+        m_closestHitFraction = 0;
+        return 0;
+    }
+};
+
 // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4 MB resident from the
 // start; a course has a few dozen contacts, and past a pool's end Bullet allocates them one by one.
 constexpr int kPooledPairs = 256;
@@ -108,15 +117,18 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     Prepare();
     btVector3 from = ToBullet(origin);
     btVector3 to = ToBullet(origin + direction / length * distance);
+    if (!hit) {
+        AnyRayResult any;
+        dynamics_->rayTest(from, to, any);
+        return any.hasHit();
+    }
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     dynamics_->rayTest(from, to, result);
     if (!result.hasHit()) return false;
-    if (hit) {
-        hit->point = ToGlm(result.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
-        hit->distance = result.m_closestHitFraction * distance;
-        hit->gameObject = &static_cast<PhysicsBody*>(result.m_collisionObject->getUserPointer())->object();
-    }
+    hit->point = ToGlm(result.m_hitPointWorld);
+    hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+    hit->distance = result.m_closestHitFraction * distance;
+    hit->gameObject = &static_cast<PhysicsBody*>(result.m_collisionObject->getUserPointer())->object();
     return true;
 }
 

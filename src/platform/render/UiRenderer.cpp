@@ -18,7 +18,7 @@ ImU32 Color(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c
 
 }  // namespace
 
-UiRenderer::UiRenderer(const std::string& fontFile) : font_(fontFile) {
+UiRenderer::UiRenderer(const std::string& fontFile, BakedFont baked) : font_(fontFile, std::move(baked)) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();

@@ -14,7 +14,7 @@ namespace engine {
 // Paints the frame's UI layers over the scene with ImGui's draw lists. Needs the window's OpenGL context.
 class UiRenderer {
   public:
-    explicit UiRenderer(const std::string& fontFile);
+    UiRenderer(const std::string& fontFile, BakedFont baked);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();

@@ -79,6 +79,19 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// A kept statement is reset when its use ends, so that it holds no read transaction between uses.
+class Use {
+  public:
+    explicit Use(Statement& statement) : statement_(statement) {}
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ~Use() { statement_.Reset(); }
+    Statement* operator->() const { return &statement_; }
+
+  private:
+    Statement& statement_;
+};
+
 std::unique_ptr<KeyValueStore> InMemoryInstead(const std::string& problem) {
     Log::Error(problem + "; records are kept in memory for this session");
     return KeyValueStore::OpenInMemory();
@@ -179,13 +192,13 @@ std::optional<std::vector<KeyValueStore::Entry>> KeyValueStore::TryList() {
 template <class T>
 T KeyValueStore::Get(const std::string& key, const char* kind, T defaultValue) {
     try {
-        auto statement = db_.Prepare("SELECT value FROM entries WHERE key = ?1 AND kind = ?2");
-        statement.Bind(1, key).Bind(2, kind);
-        if (!statement.Step()) return defaultValue;
+        Use statement(Kept(get_, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2"));
+        statement->Bind(1, key).Bind(2, kind);
+        if (!statement->Step()) return defaultValue;
         if constexpr (std::is_same_v<T, std::string>) {
-            return statement.Text(0);
+            return statement->Text(0);
         } else {
-            return static_cast<T>(statement.Int(0));
+            return static_cast<T>(statement->Int(0));
         }
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot read {} from {} ({})", key, Where(), e.what()));
@@ -196,15 +209,23 @@ T KeyValueStore::Get(const std::string& key, const char* kind, T defaultValue) {
 template <class T>
 bool KeyValueStore::Set(const std::string& key, const char* kind, const T& value) {
     try {
-        auto statement = db_.Prepare("INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)");
-        statement.Bind(1, key).Bind(2, kind).Bind(3, value);
-        statement.Step();
+        {
+            Use statement(
+                Kept(set_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"));
+            statement->Bind(1, key).Bind(2, kind).Bind(3, value);
+            statement->Step();
+        }
         if (persistent()) FlushStoreToDevice();
         return true;
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot store {} in {} ({})", key, Where(), e.what()));
         return false;
     }
+}
+
+Statement& KeyValueStore::Kept(std::optional<Statement>& slot, const char* sql) {
+    if (!slot) slot.emplace(db_.Prepare(sql));
+    return *slot;
 }
 
 std::string KeyValueStore::Where() const { return persistent() ? file_.string() : "the in-memory store"; }

@@ -60,9 +60,14 @@ class KeyValueStore {
     template <class T>
     bool Set(const std::string& key, const char* kind, const T& value);
     std::string Where() const;
+    Statement& Kept(std::optional<Statement>& slot, const char* sql);
 
     Database db_;
     std::filesystem::path file_;
+    // Every checkpoint reads all segment times: reads and writes are prepared once, and go before the
+    // connection does.
+    std::optional<Statement> get_;
+    std::optional<Statement> set_;
 };
 
 }  // namespace engine

@@ -40,6 +40,11 @@ std::string Statement::Text(int column) const {
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_.get(), column); }
 
+void Statement::Reset() {
+    sqlite3_reset(statement_.get());
+    sqlite3_clear_bindings(statement_.get());
+}
+
 void Statement::Check(int result) const {
     if (result != SQLITE_OK) throw DatabaseError(result & 0xff, sqlite3_errmsg(db_));
 }
