@@ -35,7 +35,9 @@ echo "first drawn frame, launch to exit (3 runs): game $(for i in 1 2 3; do
 rss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 game_kb=$(rss "$game" --scene scene_01 --autoplay --seconds 10 --data-dir "$work/rss")
 bare_kb=$(rss "$bare" 600)
-echo "peak RSS: course in a window $((game_kb / 1024)) MiB, bare SDL + GL window $((bare_kb / 1024)) MiB"
+plain_kb=$(rss "$bare" 600 480x800 0)
+echo "peak RSS: course in a window $((game_kb / 1024)) MiB, bare SDL + GL window $((bare_kb / 1024)) MiB" \
+  "($((plain_kb / 1024)) MiB without multisampling)"
 /usr/bin/time -f "%U %S %e" -o "$work/cpu" "$game" --seconds 20 --stats --data-dir "$work/rest" >"$work/rest.txt"
 awk '/^frames/ { frames = $2 } /^wall seconds/ { wall = $3 }
      END { printf "title screen at rest for 20 s: %.2f fps", frames / wall }' "$work/rest.txt"

@@ -46,6 +46,5 @@ for file in "$build"/web/*; do
 done
 awk -v t=$total 'BEGIN { printf "  %9d  total (%.2f MB)\n", t, t / 1e6 }'
 
-if [ -f "$here/bench-web-page.py" ]; then
-  python3 "$here/bench-web-page.py" "$build/web"
-fi
+# Debian's own interpreter: its python3-websocket drives Chromium.
+/usr/bin/python3 "$here/bench-web-page.py" "$build/web"

@@ -1,6 +1,7 @@
 // The floor of the windowed game's memory and start-up: an SDL window with the game's GL context (3.3 core,
 // 4x multisampling where offered), cleared and swapped at 60 fps for a number of frames, and nothing else.
-// Usage: flickball_bare_window [FRAMES] [WxH]
+// SAMPLES 0 leaves multisampling out, to read what its buffers cost.
+// Usage: flickball_bare_window [FRAMES] [WxH] [SAMPLES]
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flickball_bare_window: size must be WxH\n");
         return 2;
     }
+    int samples = argc > 3 ? std::atoi(argv[3]) : 4;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "flickball_bare_window: %s\n", SDL_GetError());
         return 1;
@@ -25,8 +27,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;

@@ -179,6 +179,24 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
             if (offset > 0) EXPECT_TRUE(IsBackground(p)) << "beside the sphere at " << at.x << "," << at.y;
         }
     }
+    // Smoothed: crossing the upper rim outwards meets a pixel between the sphere's colour and the background.
+    int blended = 0;
+    for (int degrees = 10; degrees <= 170; degrees += 4) {
+        float angle = glm::radians(static_cast<float>(degrees));
+        glm::vec2 way(std::cos(angle), -std::sin(angle));
+        auto blue = [&](float offset) {
+            glm::ivec2 at = glm::vec2(sphere) + way * (outline + offset);
+            return static_cast<int>(image.At(at.x, at.y).b);
+        };
+        int inside = blue(-3.0f);
+        int outside = blue(3.0f);
+        bool between = false;
+        for (float offset = -2.0f; offset <= 2.0f; offset += 1.0f) {
+            between = between || (blue(offset) > inside + 8 && blue(offset) < outside - 8);
+        }
+        blended += between;
+    }
+    EXPECT_GE(blended, 30) << "of 41 crossings of the sphere's rim";
     // Where the sphere and the plate meet, the nearer one shows.
     auto isYellow = [](glm::u8vec3 p) { return p.r > 2 * p.b && p.g > 2 * p.b; };
     for (float below : {0.25f, 0.47f}) {

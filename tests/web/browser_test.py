@@ -1,255 +1,237 @@
 #!/usr/bin/python3
-"""The page in Debian's headless Chromium (software GL), driven over the DevTools protocol on 127.0.0.1 as
-a phone: 412 x 732 CSS pixels at ratio 2, touch events.
+"""The page in Debian's headless Chromium (software GL) as a phone: play on the title and in the course,
+records across a reload and a restart, the offline copy, and a browser that refuses storage.
 
     browser_test.py BUILD/web"""
-import base64
-import functools
-import http.server
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
+import urllib.error
 import urllib.request
-import zlib
 
-import websocket
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+from devtools import HEIGHT, RATIO, WIDTH, Browser, Server, design_to_css  # noqa: E402
 
 PAGE_DIR = None
-WIDTH, HEIGHT, RATIO = 412, 732, 2
-CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-port=0",
-                  "--remote-debugging-address=127.0.0.1", "--autoplay-policy=no-user-gesture-required"]
+LOG = "?arg=--log&arg=/dev/stdout"
+STORAGE_REFUSED = "This browser keeps no records here (private mode or no storage). They stay until the page closes."
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
+def query(*args):
+    return LOG + "".join("&arg=" + urllib.request.quote(a) for a in args)
 
 
-class Server:
-    """The built page on 127.0.0.1 at a free port."""
-
-    def __init__(self):
-        handler = functools.partial(QuietHandler, directory=PAGE_DIR)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+def read_snapshot(browser, path):
+    """The snapshot a run writes when it ends, read from the page's file system."""
+    exists = f"typeof FS !== 'undefined' && FS.analyzePath({json.dumps(path)}).exists"
+    if not browser.wait_until(exists, 60):
+        raise AssertionError(f"no snapshot {path}\n{browser.tail()}")
+    return json.loads(browser.evaluate(f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}})"))
 
 
-def png_pixels(data):
-    """RGB(A) rows of an 8-bit PNG without interlacing, as Chromium writes them."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length = int.from_bytes(data[pos:pos + 4], "big")
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height = int.from_bytes(body[:4], "big"), int.from_bytes(body[4:8], "big")
-            channels = {2: 3, 6: 4}[body[9]]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, channels, rows
+def find(snapshot, path):
+    return next(o for o in snapshot["objects"] if o["path"] == path)
 
 
-class Browser:
-    """One Chromium on a profile directory, one page, and the page's console lines."""
-
-    def __init__(self, profile):
-        self.profile = profile
-        command = [shutil.which("chromium") or "chromium", *CHROMIUM_FLAGS, f"--user-data-dir={profile}"]
-        if os.geteuid() == 0:
-            command.append("--no-sandbox")
-        self.process = subprocess.Popen(command + ["about:blank"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        port_file = os.path.join(profile, "DevToolsActivePort")
-        deadline = time.time() + 30
-        port = None
-        while not port:
-            if time.time() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not open its DevTools port")
-            time.sleep(0.1)
-            if os.path.exists(port_file):
-                with open(port_file, encoding="utf-8") as f:
-                    port = f.read().split("\n")[0].strip()
-        target = None
-        while target is None and time.time() < deadline:
-            with urllib.request.urlopen(f"http://127.0.0.1:{port}/json") as answer:
-                target = next((t for t in json.load(answer) if t["type"] == "page"), None)
-        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=60,
-                                              suppress_origin=True)
-        self.next_id = 0
-        self.console = []
-        self.call("Page.enable")
-        self.call("Runtime.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                  deviceScaleFactor=RATIO, mobile=True)
-        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-
-    def call(self, method, **params):
-        self.next_id += 1
-        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            self.note(message)
-
-    def note(self, message):
-        method = message.get("method")
-        if method == "Runtime.consoleAPICalled":
-            self.console.append(" ".join(str(a.get("value", "")) for a in message["params"]["args"]))
-        elif method == "Runtime.exceptionThrown":
-            details = message["params"]["exceptionDetails"]
-            self.console.append("exception: " + details.get("exception", {}).get("description", details["text"]))
-
-    def pump(self, seconds):
-        self.ws.settimeout(0.05)
-        end = time.time() + seconds
-        while time.time() < end:
-            try:
-                self.note(json.loads(self.ws.recv()))
-            except websocket.WebSocketTimeoutException:
-                pass
-        self.ws.settimeout(60)
-
-    def wait_for(self, text, seconds=60, since=0):
-        end = time.time() + seconds
-        while time.time() < end:
-            if any(text in line for line in self.console[since:]):
-                return True
-            self.pump(0.1)
-        return False
-
-    def evaluate(self, expression):
-        return self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
-                         returnByValue=True)["result"].get("value")
-
-    def open(self, url):
-        self.console = []
-        self.call("Page.navigate", url=url)
-
-    def touch(self, kind, x, y):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
-        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
-
-    def tap(self, x, y, hold=0.1):
-        self.touch("touchStart", x, y)
-        self.pump(hold)
-        self.touch("touchEnd", x, y)
-
-    def screenshot(self):
-        data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
-        return png_pixels(data)
-
-    def close(self):
-        try:
-            self.call("Browser.close")
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-
-# Where a design position is, in CSS pixels of the phone viewport (design 480 x 800 fitted inside it).
-def design_to_css(x, y):
-    scale = min(WIDTH / 480, HEIGHT / 800)
-    return WIDTH / 2 + x * scale, HEIGHT / 2 - y * scale
+def named(snapshot, name):
+    return next(o for o in snapshot["objects"] if o["name"] == name)
 
 
 class PhonePage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = Server()
+        cls.server = Server(PAGE_DIR)
         cls.work = tempfile.mkdtemp(prefix="flickball-browser-")
-        cls.profile = os.path.join(cls.work, "profile")
-        os.makedirs(cls.profile)
 
     @classmethod
     def tearDownClass(cls):
         cls.server.close()
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def start(self, query="?arg=--log&arg=/dev/stdout"):
-        browser = Browser(self.profile)
+    def new_profile(self):
+        return tempfile.mkdtemp(dir=self.work)
+
+    def browser(self, profile):
+        browser = Browser(profile)
         self.addCleanup(browser.close)
-        started = time.time()
-        browser.open(self.server.url + query)
-        self.assertTrue(browser.wait_for("login:"), "\n".join(browser.console[-20:]))
-        return browser, started
+        return browser
 
-    def title_drawn(self, browser):
-        width, height, channels, rows = browser.screenshot()
+    def start(self, browser, url):
+        browser.open(url)
+        self.assertTrue(browser.wait_for("login:"), browser.tail())
+        self.assertTrue(browser.wait_for_title(), "the title is not drawn\n" + browser.tail())
+
+    def assert_seen(self, browser, text, since=0, seconds=30):
+        self.assertTrue(browser.wait_for(text, seconds, since), f"no '{text}'\n{browser.tail()}")
+
+    def wait_for_play(self, browser):
+        """Taps until the course answers touches: its countdown is over."""
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            seen = len(browser.console)
+            browser.touch("touchStart", WIDTH / 2, HEIGHT / 2)
+            browser.frames(2)
+            browser.touch("touchEnd")
+            if browser.wait_for("OnTouchStart", 0.5, seen):
+                # The tap opened a double tap's window; play goes on once it has closed.
+                self.assert_seen(browser, "reset", seen, 10)
+                return
+        self.fail("the course never answered a tap\n" + browser.tail())
+
+    def test_title_and_course_answer_taps_flicks_and_double_taps(self):
+        browser = self.browser(self.new_profile())
+        width, height, _, _ = browser.screenshot()
         self.assertEqual((width, height), (WIDTH * RATIO, HEIGHT * RATIO))
-        colours = set()
-        for y in range(0, height, 16):
-            row = rows[y]
-            for x in range(0, width, 16):
-                colours.add(row[x * channels:x * channels + 3])
-        return len(colours)
-
-    def test_title_is_drawn_and_a_tap_on_start_enters_the_course(self):
-        browser, started = self.start()
-        deadline = time.time() + 30
-        while self.title_drawn(browser) < 8 and time.time() < deadline:
-            browser.pump(0.2)
-        self.assertGreaterEqual(self.title_drawn(browser), 8, "the title is not drawn")
+        started = time.time()
+        self.start(browser, self.server.url + LOG)
         print(f"navigation to drawn title: {time.time() - started:.2f} s", file=sys.stderr)
 
         # A fresh profile is a first start: the controls card covers the title until it is closed.
-        x, y = design_to_css(0, -300)
-        browser.tap(x, y)
+        browser.tap(*design_to_css(0, -300))
         browser.pump(1.0)
 
         # A quick tap (start and end within one frame) still reaches the title's touch listener.
         seen = len(browser.console)
-        browser.touch("touchStart", 30, 700)
-        browser.touch("touchEnd", 30, 700)
-        self.assertTrue(browser.wait_for("OnTouchStart", 10, seen), "\n".join(browser.console[-10:]))
-        self.assertTrue(browser.wait_for("OnTouchEnd", 10, seen), "\n".join(browser.console[-10:]))
+        browser.touches([("touchStart", 30, 700), ("touchEnd", 30, 700)])
+        self.assert_seen(browser, "OnTouchStart", seen, 10)
+        self.assert_seen(browser, "OnTouchEnd", seen, 10)
 
-        x, y = design_to_css(0, -90)
-        browser.tap(x, y)
-        self.assertTrue(browser.wait_for(":処理終了:", 60), "\n".join(browser.console[-30:]))
+        browser.tap(*design_to_css(0, -90))
+        self.assert_seen(browser, ":処理終了:", seconds=60)
+
+        # Straight into the course, in the same browser; the run ends at the jump with a snapshot of it.
+        browser.open(self.server.url + query("--scene", "scene_01", "--until", "double tap",
+                                             "--snapshot", "/tmp/course.json"))
+        self.assert_seen(browser, ":処理終了:", seconds=60)
+        self.wait_for_play(browser)
+
+        # An upward flick. The touch manager takes one sample a frame and the detector measures over its last
+        # five, so each move gets frames of its own; the first is long, so that its acceleration is sharp even
+        # at a few frames a second. The finger lifts while it still moves: a completed flick's direction is
+        # that of the last step, and a release after a resting frame would have none.
+        seen = len(browser.console)
+        x = WIDTH / 2
+        browser.touch("touchStart", x, HEIGHT - 12)
+        browser.frames(8)
+        browser.touch("touchMove", x, HEIGHT * 0.45)
+        browser.frames(2)
+        browser.touches([("touchMove", x, 40), ("touchEnd", x, 40)])
+        self.assert_seen(browser, "★★★OnFlickComplete [Up]", seen, 10)
+
+        # The double tap, while the flick rolls the ball on.
+        browser.frames(12)
+        seen = len(browser.console)
+        browser.touches([(kind, x, HEIGHT / 2) for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd")])
+        self.assert_seen(browser, "double tap", seen, 10)
+
+        snapshot = read_snapshot(browser, "/tmp/course.json")
+        self.assertEqual(snapshot["scene"], "scene_01")
+        pad = find(snapshot, "stageObject/CheckPoint_0/CheckPoint")["position"]
+        ball = find(snapshot, "stageObject/Ball")["position"]
+        self.assertLess(ball[2], pad[2] - 0.15, f"the ball did not roll along -z: {ball}")
+        self.assertLess(abs(ball[0] - pad[0]), 0.1, f"the ball rolled sideways: {ball}")
+        self.assertIn("jump", [se["clip"] for se in snapshot["audio"]["se"]])
+        self.assert_no_exception(browser)
+
+    def records_shown(self, browser, expected):
+        """Opens the records screen for a few frames and checks the first checkpoint's row."""
+        browser.open(self.server.url + query("--scene", "scene_ranking", "--frames", "20",
+                                             "--snapshot", "/tmp/ranking.json"))
+        snapshot = read_snapshot(browser, "/tmp/ranking.json")
+        self.assertEqual(snapshot["scene"], "scene_ranking")
+        self.assertEqual(named(snapshot, "DisplayData1").get("text"), expected, browser.tail())
+
+    def test_a_record_is_shown_after_a_reload_and_a_browser_restart(self):
+        profile = self.new_profile()
+        browser = self.browser(profile)
+        # The pilot plays by touch on the page's own store, as a player would.
+        browser.open(self.server.url + query("--autoplay", "touch"))
+        self.assert_seen(browser, "名称[CheckPoint_1] TIME[", seconds=180)
+        line = next(line for line in browser.console if "名称[CheckPoint_1] TIME[" in line)
+        recorded = line.split("TIME[")[1].split("]")[0]
+        # The write reaches IndexedDB by the page's flush, before anything closes the page.
+        self.assertTrue(browser.wait_until(IDB_HOLDS % json.dumps("CheckPointTime_1"), 30),
+                        "the record never reached IndexedDB\n" + browser.tail())
+        self.records_shown(browser, recorded)
+        browser.close()
+
+        browser = self.browser(profile)
+        self.records_shown(browser, recorded)
+        self.assert_no_exception(browser)
+
+    def test_a_visited_page_starts_and_draws_the_title_without_a_network(self):
+        server = Server(PAGE_DIR)
+        self.addCleanup(server.close)
+        browser = self.browser(self.new_profile())
+        self.start(browser, server.url + LOG)
+        # The worker controls the page once its cache holds every file.
+        self.assertTrue(browser.wait_until("!!navigator.serviceWorker.controller", 60), browser.tail())
+        server.close()
+        with self.assertRaises(urllib.error.URLError):
+            urllib.request.urlopen(server.url, timeout=5)
+        # Nor may the browser's own cache stand in for the worker's.
+        browser.call("Network.enable")
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        self.start(browser, server.url + LOG)
+        self.assert_no_exception(browser)
+
+    def test_refused_storage_leaves_the_game_on_a_store_in_memory_saying_so_once(self):
+        browser = self.browser(self.new_profile())
+        # Every text the notice shows, from the first one.
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=NOTICES)
+        refusals = {
+            "no IndexedDB": "Object.defineProperty(window, 'indexedDB', {value: undefined});",
+            "open throws": "IDBFactory.prototype.open = () => { throw new DOMException('refused', "
+                           "'SecurityError'); };",
+            "open fails later": "IDBFactory.prototype.open = function () { const request = {error: "
+                                "new DOMException('refused', 'InvalidStateError')}; setTimeout(() => "
+                                "request.onerror({target: request, preventDefault() {}})); return request; };",
+        }
+        for name, source in refusals.items():
+            with self.subTest(name):
+                script = browser.call("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"]
+                self.start(browser, self.server.url + LOG)
+                # It plays: with nothing kept, every start is a first start, and START enters the course.
+                browser.tap(*design_to_css(0, -300))
+                browser.pump(1.0)
+                browser.tap(*design_to_css(0, -90))
+                self.assert_seen(browser, ":処理終了:", seconds=60)
+                self.assertEqual(browser.evaluate("window.noticesSeen"), [STORAGE_REFUSED], browser.tail())
+                self.assert_no_exception(browser)
+                browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+
+    def assert_no_exception(self, browser):
+        self.assertFalse([line for line in browser.console if line.startswith("exception:")], browser.tail())
+
+
+# Whether a file that IDBFS keeps for the records holds the given text.
+IDB_HOLDS = """new Promise((done) => {
+  const open = indexedDB.open('/records');
+  open.onerror = () => done(false);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(false); return; }
+    const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
+    all.onerror = () => { db.close(); done(false); };
+    all.onsuccess = () => {
+      db.close();
+      done(all.result.some((file) => file.contents &&
+        new TextDecoder('latin1').decode(file.contents).includes(%s)));
+    };
+  };
+})"""
+
+NOTICES = """window.noticesSeen = [];
+new MutationObserver(() => {
+  const notice = document.getElementById('notice');
+  const text = notice && !notice.hidden ? notice.textContent : '';
+  if (text && text !== window.noticesSeen[window.noticesSeen.length - 1]) window.noticesSeen.push(text);
+}).observe(document, {subtree: true, childList: true, characterData: true, attributes: true});"""
+
 
 if __name__ == "__main__":
     PAGE_DIR = sys.argv.pop(1)

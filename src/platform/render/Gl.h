@@ -12,8 +12,11 @@ namespace engine {
 
 #ifdef __EMSCRIPTEN__
 inline constexpr const char* kGlslVersion = "#version 300 es";
+// The window's colour buffer, as the framebuffer queries name it.
+inline constexpr GLenum kWindowColourBuffer = GL_BACK;
 #else
 inline constexpr const char* kGlslVersion = "#version 330 core";
+inline constexpr GLenum kWindowColourBuffer = GL_BACK_LEFT;
 #endif
 
 }  // namespace engine

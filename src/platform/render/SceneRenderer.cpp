@@ -27,15 +27,13 @@ float LargestScale(const glm::mat4& model) {
 
 SceneRenderer::SceneRenderer()
     : meshProgram_(SurfaceProgram::Form::Mesh), sphereProgram_(SurfaceProgram::Form::Sphere) {
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    multisampled_ = samples > 1;
     glGenVertexArrays(1, &sphereArray_);
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &sphereArray_); }
 
 void SceneRenderer::Render(World& world, int width, int height) {
+    multisampled_ = target_.Bind(width, height);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -58,6 +56,7 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
+    if (multisampled_) target_.Resolve();
     meshes_.Prune();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/render/InstanceBuffer.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/render/SurfaceProgram.h"
 
@@ -23,7 +24,8 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Draws into the current framebuffer of `width` × `height` pixels.
+    // Draws into the window's framebuffer of `width` × `height` pixels, through a multisampled one where the
+    // GL has it.
     void Render(World& world, int width, int height);
 
   private:
@@ -58,6 +60,8 @@ class SceneRenderer {
 
     SurfaceProgram meshProgram_;
     SurfaceProgram sphereProgram_;
+    SceneTarget target_;
+    // This frame's target, or the window's plain framebuffer.
     bool multisampled_ = false;
     // The spheres' quads are made from the vertex number: an array with no vertex buffers.
     GLuint sphereArray_ = 0;

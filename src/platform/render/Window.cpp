@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr int kSamples = 4;
-
 std::runtime_error SdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
@@ -35,27 +33,20 @@ Window::Window(const std::string& title, int width, int height) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // Smooth edges where the GL offers 4× multisampling; a plain window where it does not.
-    std::string failure;
-    for (int samples : {kSamples, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ =
-            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            failure = std::string("cannot open a window: ") + SDL_GetError();
-            continue;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        failure = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
-    if (!context_) {
+    // Not multisampled: the scene renderer smooths the 3D scene's edges in a framebuffer of its own.
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        auto failure = SdlFailure("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error(failure);
+        throw failure;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        auto failure = SdlFailure("cannot create an OpenGL 3.3 core context");
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw failure;
     }
     // Where the driver has no vsync this fails quietly and the frame pacer alone holds the rate.
     SDL_GL_SetSwapInterval(1);
