@@ -8,6 +8,8 @@ endif()
 # make the game several times slower.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Every target links the renderer, the node ones too, and it speaks WebGL 2.
+add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 # EM_ASM's JavaScript names its arguments $0, $1…; the coroutine library is the experimental one (see
 # tools/web/compat).
 add_compile_options(-Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)

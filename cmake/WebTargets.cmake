@@ -19,8 +19,7 @@ set(node_link_options -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_A
 
 add_executable(flickball_page src/main.cpp)
 target_link_libraries(flickball_page PRIVATE flickball_game)
-target_link_options(flickball_page PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0
+target_link_options(flickball_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,addRunDependency,removeRunDependency
   "SHELL:--post-js ${web_tools}/sdl-compat.js"
   -lidbfs.js "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
