@@ -38,9 +38,14 @@ bare_kb=$(rss "$bare" 600)
 plain_kb=$(rss "$bare" 600 480x800 0)
 echo "peak RSS: course in a window $((game_kb / 1024)) MiB, bare SDL + GL window $((bare_kb / 1024)) MiB" \
   "($((plain_kb / 1024)) MiB without multisampling)"
-/usr/bin/time -f "%U %S %e" -o "$work/cpu" "$game" --seconds 20 --stats --data-dir "$work/rest" >"$work/rest.txt"
-awk '/^frames/ { frames = $2 } /^wall seconds/ { wall = $3 }
-     END { printf "title screen at rest for 20 s: %.2f fps", frames / wall }' "$work/rest.txt"
+# The first frames wait on shader compiles; the pace is read over the 20 s that follow them: the frames and
+# game seconds of a 22 s run less those of a 2 s one.
+"$game" --seconds 2 --stats --data-dir "$work/rest" >"$work/warm.txt"
+/usr/bin/time -f "%U %S %e" -o "$work/cpu" "$game" --seconds 22 --stats --data-dir "$work/rest" >"$work/rest.txt"
+awk '/^frames/ { frames[FILENAME] = $2 } /^game seconds/ { game[FILENAME] = $3 }
+     END { w = ARGV[1]; r = ARGV[2]
+           printf "title screen at rest, 20 s after start-up: %.2f fps", (frames[r] - frames[w]) / (game[r] - game[w]) }' \
+  "$work/warm.txt" "$work/rest.txt"
 awk '{ printf ", CPU %.1f %% of one core\n", 100 * ($1 + $2) / $3 }' "$work/cpu"
 SCRIPT
 # The software renderer has been seen to stall a frame for a minute and then ignore SIGTERM.
