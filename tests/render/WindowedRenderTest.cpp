@@ -176,7 +176,9 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
             glm::u8vec3 p = image.At(at.x, at.y);
             bool red = p.r > 2 * std::max(p.g, p.b);
             EXPECT_EQ(red, offset < 0) << "sphere outline at " << at.x << "," << at.y;
-            if (offset > 0) EXPECT_TRUE(IsBackground(p)) << "beside the sphere at " << at.x << "," << at.y;
+            if (offset > 0) {
+                EXPECT_TRUE(IsBackground(p)) << "beside the sphere at " << at.x << "," << at.y;
+            }
         }
     }
     // Smoothed: crossing the upper rim outwards meets a pixel between the sphere's colour and the background.
