@@ -8,14 +8,17 @@ namespace {
 
 // The shaders are valid as GLSL 3.30 core and as GLSL ES 3.00; the shader program puts the version line
 // first. Both forms read the same per-instance attributes (see InstanceBuffer).
-const char* const kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+const char* const kInstance = R"(
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aShadowed;
 uniform mat4 uViewProjection;
+)";
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
@@ -37,11 +40,6 @@ void main() {
 // A quad facing the eye through the sphere's centre, as wide as the cone of sight lines that touch the
 // sphere meets it, and a pixel and a half more for the smoothed outline.
 const char* const kSphereVertex = R"(
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in float aShadowed;
-uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform float uRadius;
 uniform float uPixel;
@@ -168,6 +166,10 @@ void main() {
 }
 )";
 
+std::string Vertex(SurfaceProgram::Form form) {
+    return std::string(kInstance) + (form == SurfaceProgram::Form::Mesh ? kMeshVertex : kSphereVertex);
+}
+
 std::string Fragment(SurfaceProgram::Form form) {
     return std::string(kSurface) + (form == SurfaceProgram::Form::Mesh ? kMeshFragment : kSphereFragment);
 }
@@ -175,7 +177,7 @@ std::string Fragment(SurfaceProgram::Form form) {
 }  // namespace
 
 SurfaceProgram::SurfaceProgram(Form form)
-    : program_(form == Form::Mesh ? kMeshVertex : kSphereVertex, Fragment(form)),
+    : program_(Vertex(form), Fragment(form)),
       viewProjection_(program_.Uniform("uViewProjection")),
       pattern_(program_.Uniform("uPattern")),
       towardsLight_(program_.Uniform("uTowardsLight")),
