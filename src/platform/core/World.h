@@ -198,9 +198,9 @@ class World {
     std::array<std::string, 32> layerNames_;
 
     double time_ = 0.0;
-    float deltaTime_ = 0.0f;
     double unheldTime_ = 0.0;
     double unheldFrameDuration_ = 0.0;
+    float deltaTime_ = 0.0f;
     int subsystemPassDepth_ = 0;
     double frameDuration_ = 0.0;
     double accumulator_ = 0.0;
