@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "TestWorld.h"
@@ -118,4 +119,41 @@ TEST_F(InterpolationTest, AHeldClockHoldsThePicture) {
     t.world.HoldClock("pause");
     t.Frames(5);
     EXPECT_EQ(interpolation().DrawnPose(Of("Ball")).position, drawn);
+}
+
+namespace {
+
+// Sends its ball far off on the first contact, as a goal return does from the ball's contact handler.
+class Respawner : public Component {
+    ENGINE_COMPONENT(Respawner)
+  public:
+    bool done = false;
+    void OnContactBegin(const Collision&) override {
+        if (std::exchange(done, true)) return;
+        transform().setPosition({0, 20, 40});
+        GetComponent<RigidBody>()->setVelocity(glm::vec3(0));
+    }
+};
+
+}  // namespace
+
+TEST(Interpolation, ARespawnFromAContactHandlerIsDrawnAtOnce) {
+    TestWorld t;
+    t.Load("s", [](World& w) {
+        GameObject& floor = w.CreateObject("Floor");
+        floor.AddComponent<SphereCollider>().setRadius(5.0f);
+        floor.setStatic(true);
+        floor.transform().setPosition({0, -5, 0});
+        GameObject& ball = w.CreateObject("Ball");
+        ball.transform().setPosition({0, 0.8f, 0});
+        ball.AddComponent<SphereCollider>();
+        ball.AddComponent<RigidBody>();
+        ball.AddComponent<Interpolated>();
+        ball.AddComponent<Respawner>();
+    });
+    Transform& ball = t.world.Find("Ball")->transform();
+    const auto& interpolation = *t.world.FindService<Interpolation>();
+    for (int i = 0; i < 120 && !t.world.Find("Ball")->GetComponent<Respawner>()->done; ++i) t.Frames(1);
+    ASSERT_TRUE(t.world.Find("Ball")->GetComponent<Respawner>()->done);
+    EXPECT_EQ(interpolation.DrawnPose(ball).position, ball.position()) << "no sweep across the course";
 }

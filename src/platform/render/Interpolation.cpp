@@ -4,6 +4,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -23,10 +24,12 @@ void Interpolation::BeforeFixedStep() {
 }
 
 void Interpolation::FixedStep(float) {
+    const auto* physics = world_.FindService<Physics>();
     for (auto& [transform, track] : tracks_) {
         track.after = PoseOf(*transform);
         track.version = transform->version();
-        track.stepped = true;
+        // A respawn by a contact handler within the step is a jump, not motion.
+        track.stepped = !(physics && physics->MovedSinceStep(transform->gameObject()));
     }
 }
 
