@@ -225,6 +225,9 @@ TEST_F(SdlInputTest, TheMouseWheelCountsNotchesForOneFrame) {
 // A controller plugged in while the game runs (here SDL's virtual one) is opened as it arrives and drives the
 // game's input; unplugged, it lets go.
 TEST_F(SdlInputTest, APluggedInControllerIsOpenedAndUsable) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's gamepads come through its own API, which node has not";
+#endif
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
