@@ -256,7 +256,7 @@ TEST_F(BallControlTest, APressReleasedUnderAnAdStillEndsItsTouch) {
     c.Frames(1, [](Input& in) { in.MouseDown({240, 400}); });
     c.Frames(2);
     auto ad = c.world().Service<AdClient>().CreateInterstitial("unit");
-    ad->OnLoaded([ad] { ad->Show(); });
+    ad->OnLoaded([shown = ad.get()] { shown->Show(); });
     ad->Load(AdRequest{});
     c.Frames(3);
     ASSERT_EQ(ad->state(), AdInterstitial::State::Shown);

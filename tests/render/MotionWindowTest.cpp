@@ -35,7 +35,8 @@ constexpr const char* kTraceVariable = "FLICKBALL_MOTION_TEST_TRACE";
 constexpr const char* kPlainVariable = "FLICKBALL_MOTION_TEST_PLAIN";
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
-constexpr int kFrames = 110;
+// Game seconds of the run: the ball crosses the screen's middle whatever the frame rate.
+constexpr int kSeconds = 3;
 // The first frames wait on shader compiles and the pacer's first period.
 constexpr int kSettle = 10;
 // Wider than the ball's radius on the screen, some 35 pixels.
@@ -84,7 +85,7 @@ void BuildScene(World& world) {
     ball.AddComponent<SphereCollider>();
     auto& body = ball.AddComponent<RigidBody>();
     body.setUseGravity(false);
-    body.setVelocity({3, 0, 0});
+    body.setVelocity({1.5f, 0, 0});
     if (!std::getenv(kPlainVariable)) ball.AddComponent<Interpolated>();
     world.CreateObject("Tracer").AddComponent<BallTracer>();
 }
@@ -146,7 +147,7 @@ TEST(MotionWindow, ASteadyRollMovesEvenlyOnTheScreen) {
     if (const char* trace = std::getenv(kTraceVariable)) {
         fs::path dataDir = fs::path(trace).parent_path() / "data";
         std::vector<std::string> words = {
-            "flickball", "--scene", "scene_motion", "--frames",      std::to_string(kFrames),
+            "flickball", "--scene", "scene_motion", "--seconds",     std::to_string(kSeconds),
             "--size",    "480x800", "--data-dir",   dataDir.string()};
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
@@ -159,8 +160,8 @@ TEST(MotionWindow, ASteadyRollMovesEvenlyOnTheScreen) {
     fs::create_directories(dir);
     Trace blended = RunInWindow(dir, false);
     Trace plain = RunInWindow(dir, true);
-    ASSERT_GE(blended.displacements.size(), 60u);
-    ASSERT_GE(plain.displacements.size(), 60u);
+    ASSERT_GE(blended.displacements.size(), 40u);
+    ASSERT_GE(plain.displacements.size(), 40u);
 
     const double blendedFigure = Unevenness(blended.displacements);
     const double blendedSpeed = Unevenness(blended.speeds);
