@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 600
 
 # The browser build: Debian's emscripten, the libraries from Debian's source packages (tools/web), and the
 # browser and DevTools client of its tests.
-WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools chromium python3-websocket
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools chromium python3-websocket brotli
 WEB_BUILD := $(BUILD)/web-cmake
 # `make web-serve ADDRESS=…` serves on another address of this machine, for a phone on the same network.
 ADDRESS ?= 127.0.0.1
