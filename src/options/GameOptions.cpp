@@ -1,11 +1,11 @@
 #include "options/GameOptions.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <utility>
-
-#include <fmt/core.h>
 
 #include "options/EnglishTexts.h"
 #include "platform/audio/Audio.h"
@@ -49,9 +49,9 @@ using Choices = std::pair<const char*, T>[2];
 
 constexpr Choices<bool> kFlags = {{"on", true}, {"off", false}};
 constexpr Choices<GameOptions::Language> kLanguages = {{"en", GameOptions::Language::English},
-                                                        {"game", GameOptions::Language::Game}};
+                                                       {"game", GameOptions::Language::Game}};
 constexpr Choices<FlickDetector::Mode> kFlickModes = {{"forgiving", FlickDetector::Mode::Forgiving},
-                                                       {"strict", FlickDetector::Mode::Strict}};
+                                                      {"strict", FlickDetector::Mode::Strict}};
 
 template <class T>
 T ReadChoice(const Stored& stored, const char* name, const Choices<T>& choices, T defaultValue) {

@@ -68,7 +68,9 @@ TEST_F(RefusalTest, NumbersMustBeDecimalFiniteAndInRange) {
 TEST_F(RefusalTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
     std::string shot = (dir / "shot.png").string();
     Expect({
-        {{"--headless", "--scene", "scene_test", "--frames", "2", "--log", ""}, 2, "--log: the path is empty"},
+        {{"--headless", "--scene", "scene_test", "--frames", "2", "--log", ""},
+         2,
+         "--log: the path is empty"},
         {{"--headless", "--scene", "scene_test", "--frames", "2", "--snapshot", ""},
          2,
          "--snapshot: the path is empty"},
@@ -81,8 +83,9 @@ TEST_F(RefusalTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
     });
     EXPECT_FALSE(fs::exists(shot));
     // The fixture gives every run a data directory of its own, so these go straight in.
-    for (std::vector<std::string> args : {std::vector<std::string>{"flickball", "--headless", "--data-dir", ""},
-                                          {"flickball", "store", "clear", "--data-dir", ""}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"flickball", "--headless", "--data-dir", ""},
+          {"flickball", "store", "clear", "--data-dir", ""}}) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         ::testing::internal::CaptureStderr();

@@ -20,8 +20,8 @@ class Install : public ::testing::Test {
         fs::create_directories(dir);
         prefix = dir / "usr";
         fs::path build = fs::path(FLICKBALL_BINARY).parent_path();
-        ASSERT_EQ(Shell("cmake --install " + build.string() + " --strip --prefix " + (dir / "staged").string() +
-                        " > /dev/null"),
+        ASSERT_EQ(Shell("cmake --install " + build.string() + " --strip --prefix " +
+                        (dir / "staged").string() + " > /dev/null"),
                   0);
         // Nothing may point back at the prefix it was installed to.
         fs::rename(dir / "staged", prefix);
@@ -59,7 +59,8 @@ TEST_F(Install, PutsTheGameAndWhatTheDesktopNeedsUnderThePrefix) {
          {"games/flickball", "share/flickball/audio/bgm.wav", "share/flickball/course/course_01.json",
           "share/flickball/font/VL-Gothic-Regular.ttf", "share/flickball/icon/flickball.png",
           "share/applications/flickball.desktop", "share/icons/hicolor/256x256/apps/flickball.png",
-          "share/man/man6/flickball.6.gz", "share/doc/flickball/copyright", "share/doc/flickball/changelog.gz"}) {
+          "share/man/man6/flickball.6.gz", "share/doc/flickball/copyright",
+          "share/doc/flickball/changelog.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
     // The copyright file carries the bundled font's licence.

@@ -76,16 +76,15 @@ TEST_F(StoreCommandTest, UnreadableTableFailsWithTheReason) {
 // was, byte for byte.
 TEST_F(StoreCommandTest, EntriesTableOfAnotherProgramIsRefusedAndLeftAlone) {
     engine::Database::OpenFile(file()).Exec(
-        "CREATE TABLE entries (key TEXT, kind TEXT, value); INSERT INTO entries VALUES ('k', 'text', 'theirs')");
+        "CREATE TABLE entries (key TEXT, kind TEXT, value); INSERT INTO entries VALUES ('k', 'text', "
+        "'theirs')");
     const std::string before = ReadBytes(file());
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"list"}, "cannot list the records in "},
-        {{"get", "k"}, "cannot list the records in "},
-        {{"set", "k", "ours"}, "cannot store k in "},
-        {{"set-int", "k", "1"}, "cannot store k in "},
+        {{"list"}, "cannot list the records in "},    {{"get", "k"}, "cannot list the records in "},
+        {{"set", "k", "ours"}, "cannot store k in "}, {{"set-int", "k", "1"}, "cannot store k in "},
         {{"clear"}, "cannot delete the records in "},
     };
     for (const auto& c : cases) {

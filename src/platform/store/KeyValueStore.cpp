@@ -44,7 +44,8 @@ Database OpenRecords(const fs::path& file, bool& ownsEntries) {
     std::string check = FirstRow(db, "PRAGMA quick_check(1)");
     if (check != "ok") throw DatabaseError(SQLITE_CORRUPT, check);
     // SQLite keeps the statement that made a table without its IF NOT EXISTS.
-    std::string entries = FirstRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'entries'");
+    std::string entries =
+        FirstRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'entries'");
     ownsEntries = entries.empty() || entries == std::string("CREATE TABLE ") + kTable;
     if (!ownsEntries) return db;
     db.setCheckpointOnClose(true);
