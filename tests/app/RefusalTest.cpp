@@ -150,8 +150,8 @@ TEST_F(RefusalTest, FailedWritesNameThePathAndTheReason) {
     });
 }
 
-// A disk that fills up part-way through: the files written before keep their old contents, and no
-// temporary file is left behind.
+// A disk that fills up part-way through: the snapshot written before keeps its old contents (the log is
+// written in place as the run goes), and no temporary file is left behind.
 TEST_F(RefusalTest, WriteCutShortLeavesTheEarlierFileWhole) {
     std::string log = Write("run.log", "old log\n");
     std::string snapshot = Write("s.json", "old snapshot\n");
