@@ -16,6 +16,7 @@
 #include "platform/services/ConfigureServices.h"
 #include "platform/services/GameServices.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
 #include "progress/SaveScript.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
@@ -94,6 +95,27 @@ class ScreenFitTest : public ::testing::Test {
                     << area.max.x << "," << area.max.y;
             }
             EXPECT_GT(shown, 0u) << where;
+            if (size.x <= 480 && size.y > size.x) ExpectFingerSized(where);
+        }
+    }
+
+    // On a phone held upright (screen pixels are CSS pixels here) every button in view takes a fingertip, and
+    // no text is too small to read.
+    void ExpectFingerSized(const std::string& where) {
+        const float scale = Canvas::Scale(t.world);
+        const glm::vec2 half = glm::vec2(Canvas::kDesignWidth, Canvas::kDesignHeight) * 0.5f;
+        for (GameObject* object : Canvas::DrawOrder(t.world)) {
+            const Button* button = object->GetComponent<Button>();
+            const glm::vec2 at = Canvas::DesignPosition(object->transform());
+            if (!button || !button->isActiveAndEnabled() || glm::any(glm::greaterThan(glm::abs(at), half)))
+                continue;
+            EXPECT_GE(std::min(button->size.x, button->size.y) * scale, 44.0f)
+                << where << ": " << object->name();
+        }
+        for (const UiShape& shape : LayOutUi(t.world)) {
+            if (const auto* text = std::get_if<UiText>(&shape)) {
+                EXPECT_GE(text->size, 10.0f) << where << ": " << text->text;
+            }
         }
     }
 
@@ -111,6 +133,8 @@ class ScreenFitTest : public ::testing::Test {
     Described Describe(const UiShape& shape) const {
         if (const auto* rect = std::get_if<UiRect>(&shape))
             return {{rect->min, rect->max}, rect->clip, "box"};
+        if (const auto* icon = std::get_if<UiIcon>(&shape))
+            return {{icon->centre - icon->size * 0.5f, icon->centre + icon->size * 0.5f}, icon->clip, "icon"};
         const auto& text = std::get<UiText>(shape);
         ImFont* face = font.FontFor(text.size);
         glm::vec2 extent(0.0f);

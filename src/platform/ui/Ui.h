@@ -30,6 +30,12 @@ class Ui : public Subsystem {
     bool modalOpen() const { return ModalRoot() != nullptr; }
     // The button the gamepad would press, if any.
     const Button* focused() const { return FocusedButton(); }
+    // The button the pointer went down on and still holds, and the one the desktop's mouse is over.
+    const Button* held() const { return pressed_.get(); }
+    const Button* hovered() const { return hovered_.get(); }
+    // How far a button is pushed in, 0 to 1: it sinks while held and springs back after any click (pointer,
+    // script or gamepad), in a few hundredths of a second.
+    float PressDepth(const Button& button) const { return animated_.get() == &button ? depth_ : 0.0f; }
 
   private:
     void Dispatch(const UiAction& action);
@@ -46,10 +52,17 @@ class Ui : public Subsystem {
     std::vector<Button*> Focusable() const;
     void Pad();
     Button* FocusedButton() const;
+    void Click(Button& button);
+    void Animate();
 
     World& world_;
     Ref<Button> pressed_;
     Ref<Button> focused_;
+    Ref<Button> hovered_;
+    Ref<Button> animated_;
+    float depth_ = 0.0f;
+    glm::vec2 lastMouse_{0.0f};
+    int mouseMoves_ = 0;
     bool touchDown_ = false;
 };
 
