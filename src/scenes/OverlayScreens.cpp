@@ -18,9 +18,10 @@ namespace {
 
 namespace palette = engine::palette;
 
-// Cards stand a little inside the design rectangle, so that the dimmed screen shows around them.
-constexpr glm::vec2 kCardSize{464.0f, 784.0f};
-constexpr float kCardRadius = 28.0f;
+// Cards fill the design rectangle, so that nothing of the screen beneath shows beside them; beyond it the
+// window is dimmed.
+constexpr glm::vec2 kCardSize{480.0f, 800.0f};
+constexpr float kCardRadius = 20.0f;
 constexpr glm::vec2 kSmallButton{76.0f, 76.0f};
 constexpr glm::vec2 kCloseButton{240.0f, 80.0f};
 constexpr float kCaptionSize = 24.0f;
