@@ -111,9 +111,11 @@ GameObject& AddHelpCard(World& world, GameObject& canvas) {
     card.panel = panel.ref();
     scenekit::AddLabel(world, panel, "HelpTitle", "あそびかた", {0.0f, 310.0f}, 40.0f);
     const std::vector<const char*> lines = HelpLines(world.platform);
-    // The lines share the room between the title and the language row, as many as the device has.
-    const float pitch = std::min(72.0f, 390.0f / static_cast<float>(lines.size()));
-    float y = 230.0f;
+    // The lines share the room between the title and the language row, centred in it, as many as the device
+    // has.
+    const auto count = static_cast<float>(lines.size());
+    const float pitch = std::min(72.0f, 390.0f / count);
+    float y = 45.0f + pitch * (count - 1.0f) * 0.5f;
     for (const char* line : lines) {
         scenekit::AddLabel(world, panel, "HelpLine", line, {0.0f, y}, 22.0f);
         y -= pitch;
