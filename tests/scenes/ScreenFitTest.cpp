@@ -184,9 +184,15 @@ class ScreenFitTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScreenFitTest, TitleWithItsBannerAndTheServicesScreens) {
+TEST_F(ScreenFitTest, TitleWithItsBannerItsCardsAndTheServicesScreens) {
     Enter("scene_title", 120);
     ExpectNothingCutOff("title");
+    Click("OptionsButton");
+    ExpectNothingCutOff("options");
+    Click("OptionsCloseButton");
+    Click("HelpButton");
+    ExpectNothingCutOff("help");
+    Click("HelpCloseButton");
     auto& services = t.world.Service<GameServices>();
     for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
         services.ReportProgress(std::string(GooglePlayGameServiceID::AchievementID_CheckPoint[n]), 100.0,
@@ -223,6 +229,9 @@ TEST_F(ScreenFitTest, CourseCountingDownRunningAndAtTheGoal) {
     t.Frames(300);
     ASSERT_TRUE(GameScript::isStartCountDownFinish);
     ExpectNothingCutOff("run");
+    Click("PauseButton");
+    ExpectNothingCutOff("pause");
+    Click("ContinueButton");
     // Put the ball on the goal with every other checkpoint on record.
     GameObject* goal = t.world.Find(CheckPoint::GOAL_NAME + std::to_string(CheckPoint::NUMBER));
     GameObject* ball = t.world.Find("Ball");
