@@ -86,7 +86,7 @@ void BuildTitleScene(World& world) {
     title.publisherName = "Flickball Team";
 
     GameObject& canvas = engine::Canvas::Create(world);
-    scenekit::AddLabel(world, canvas, "TitleLabel", "FLICK BALL", {0.0f, 285.0f}, 64.0f);
+    scenekit::AddLabel(world, canvas, "TitleLabel", "FLICK BALL", {0.0f, 315.0f}, 64.0f);
     auto& signIn =
         scenekit::AddLabel(world, canvas, "TestDisplay", "", {0.0f, 40.0f}, 24.0f, engine::palette::kMuted);
     title.testDisplay = engine::RefTo(signIn.GetComponent<engine::TextLabel>());
