@@ -56,8 +56,9 @@ def main(page_dir, out, size):
         tap(0, -320)
         open_page("--scene", "scene_ranking")
         shoot("records", 2.0)
-        open_page("--scene", "scene_01", "--autoplay", "touch")
-        shoot("course", 14.0)
+        # Without the pilot, whose finger would take the tap on the pause button for a second finger.
+        open_page("--scene", "scene_01")
+        shoot("course", 10.0)
         tap(0, -342)
         shoot("pause", 1.0)
         metrics(height, width)
