@@ -10,6 +10,7 @@
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
 #include "online/GooglePlayGameServiceID.h"
+#include "options/EnglishTexts.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/UiFont.h"
 #include "platform/render/UiLayout.h"
@@ -17,6 +18,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenTexts.h"
 #include "progress/SaveScript.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
@@ -192,7 +194,18 @@ TEST_F(ScreenFitTest, TitleWithItsBannerItsCardsAndTheServicesScreens) {
     Click("OptionsCloseButton");
     Click("HelpButton");
     ExpectNothingCutOff("help");
+    t.world.Service<ScreenTexts>().replacements = EnglishTexts();
+    bool english = false;
+    for (const UiShape& shape : LayOutUi(t.world)) {
+        if (const auto* text = std::get_if<UiText>(&shape)) english |= text->text == "HOW TO PLAY";
+    }
+    ASSERT_TRUE(english) << "the card is open and drawn in English";
+    ExpectNothingCutOff("help in English");
     Click("HelpCloseButton");
+    Click("OptionsButton");
+    ExpectNothingCutOff("options in English");
+    Click("OptionsCloseButton");
+    t.world.Service<ScreenTexts>().replacements.clear();
     auto& services = t.world.Service<GameServices>();
     for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
         services.ReportProgress(std::string(GooglePlayGameServiceID::AchievementID_CheckPoint[n]), 100.0,
