@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+constexpr float kPressSeconds = 0.06f;
+constexpr float kReleaseSeconds = 0.14f;
+
 bool Under(const GameObject& object, const GameObject& root) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         if (&t->gameObject() == &root) return true;
@@ -30,6 +33,37 @@ void Ui::BeginFrame() {
     CancelDialog();
     Pointer();
     Pad();
+    Animate();
+}
+
+void Ui::Click(Button& button) {
+    animated_ = RefTo(&button);
+    depth_ = 1.0f;
+    button.Click();
+}
+
+void Ui::Animate() {
+    const Input& input = world_.input();
+    // Only a mouse that moves is one the player holds: the window system's first report of where the pointer
+    // stands, as the window opens under it, says nothing.
+    if (input.mousePosition() != lastMouse_) {
+        lastMouse_ = input.mousePosition();
+        mouseMoves_ = std::min(mouseMoves_ + 1, 2);
+    }
+    const bool hovering = mouseMoves_ >= 2 && world_.platform == RuntimePlatform::Desktop;
+    hovered_ = RefTo(hovering ? ButtonAt(input.mousePosition()) : nullptr);
+    Button* held = pressed_.get();
+    if (held && held != animated_.get()) {
+        animated_ = RefTo(held);
+        depth_ = 0.0f;
+    }
+    // The clock may be held (pause): the frame's own length still runs.
+    const float dt = world_.deltaTime();
+    if (held && held == animated_.get()) {
+        depth_ = std::min(1.0f, depth_ + dt / kPressSeconds);
+    } else {
+        depth_ = std::max(0.0f, depth_ - dt / kReleaseSeconds);
+    }
 }
 
 void Ui::CancelDialog() {
@@ -72,7 +106,7 @@ void Ui::ClickByName(const std::string& name) {
                                                  : "covered by " + ModalRoot()->name()));
         return;
     }
-    button->Click();
+    Click(*button);
 }
 
 void Ui::AnswerDialog(bool yes, const char* verb) {
@@ -122,7 +156,7 @@ void Ui::Release(glm::vec2 screen) {
     Button* button = pressed_.get();
     pressed_.reset();
     gestureEnded_ = true;
-    if (button && ButtonAt(screen) == button) button->Click();
+    if (button && ButtonAt(screen) == button) Click(*button);
 }
 
 Button* Ui::ButtonAt(glm::vec2 screen) const {
@@ -215,7 +249,7 @@ void Ui::Pad() {
         if (best) focused_ = RefTo(best);
     }
     if (input.GetPadButtonDown(PadButton::A)) {
-        if (Button* button = FocusedButton()) button->Click();
+        if (Button* button = FocusedButton()) Click(*button);
     }
 }
 

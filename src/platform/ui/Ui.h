@@ -34,6 +34,12 @@ class Ui : public Subsystem {
     // The pointer's gesture under way went down on a button: it is the UI's up to the frame of its release,
     // that frame included, and the game should not take it for its own.
     bool holdsPointer() const { return holdsPointer_; }
+    // The button the pointer went down on and still holds, and the one the desktop's mouse is over.
+    const Button* held() const { return pressed_.get(); }
+    const Button* hovered() const { return hovered_.get(); }
+    // How far a button is pushed in, 0 to 1: it sinks while held and springs back after any click (pointer,
+    // script or gamepad), in a few hundredths of a second.
+    float PressDepth(const Button& button) const { return animated_.get() == &button ? depth_ : 0.0f; }
 
   private:
     void Dispatch(const UiAction& action);
@@ -51,10 +57,17 @@ class Ui : public Subsystem {
     std::vector<Button*> Focusable() const;
     void Pad();
     Button* FocusedButton() const;
+    void Click(Button& button);
+    void Animate();
 
     World& world_;
     Ref<Button> pressed_;
     Ref<Button> focused_;
+    Ref<Button> hovered_;
+    Ref<Button> animated_;
+    float depth_ = 0.0f;
+    glm::vec2 lastMouse_{0.0f};
+    int mouseMoves_ = 0;
     bool touchDown_ = false;
     bool holdsPointer_ = false;
     bool gestureEnded_ = false;
