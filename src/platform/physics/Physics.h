@@ -43,6 +43,11 @@ class Physics : public Subsystem {
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float distance,
                  RaycastHit* hit = nullptr);
 
+    // The bodies in the simulation, and a hash of their exact state (positions, orientations, velocities,
+    // activation), in the order they joined: equal on every platform for the same input.
+    int bodyCount() const;
+    uint64_t StateHash() const;
+
     // Steps taken, and the wall seconds spent inside Bullet's own step: what the rest of a frame is weighed
     // against in --stats. Never read by the game.
     int64_t bulletSteps() const { return bulletSteps_; }
