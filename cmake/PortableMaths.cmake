@@ -8,6 +8,16 @@ enable_language(C)
 # Floating point as written, in every file of every build: a multiply-add fused where the target has FMA,
 # or fast-math's reordering, gives other bits than the same source elsewhere.
 add_compile_options(-fno-fast-math -ffp-contract=off)
+# Nor is a call of these with a constant argument folded at compile time: GCC folds it correctly rounded,
+# clang with the build machine's libm, and musl's answer at run time can be a bit off from either (GCC
+# folded tanf(-500.0f) in a loop's first pass). GCC's std:: wrappers call the builtins, which only
+# -frounding-math keeps from folding; the browser's wrappers call the plain names.
+foreach(function sin cos sincos tan asin acos atan atan2 exp log pow)
+  add_compile_options(-fno-builtin-${function} -fno-builtin-${function}f)
+endforeach()
+if(NOT EMSCRIPTEN)
+  add_compile_options(-frounding-math)
+endif()
 
 set(musl_dir ${CMAKE_CURRENT_LIST_DIR}/../third_party/musl)
 file(GLOB maths_sources CONFIGURE_DEPENDS ${musl_dir}/src/math/*.c)
