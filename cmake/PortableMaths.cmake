@@ -25,7 +25,8 @@ add_library(flickball_maths OBJECT ${maths_sources})
 # As musl builds them: no builtins (a compiler must not fold or replace the very functions defined here),
 # internal helpers hidden. Their own code is not ours to warn about.
 target_include_directories(flickball_maths PRIVATE ${musl_dir}/src/internal ${musl_dir}/arch/generic)
-target_compile_definitions(flickball_maths PRIVATE _XOPEN_SOURCE=700 "hidden=__attribute__((__visibility__(\"hidden\")))")
+target_compile_definitions(flickball_maths PRIVATE _XOPEN_SOURCE=700
+  "hidden=__attribute__((__visibility__(\"hidden\")))")
 # musl shifts signed constants into the sign bit (logf's 0x1ff << 23), as C compilers do what it means.
 target_compile_options(flickball_maths PRIVATE -std=c99 -fno-builtin -fno-sanitize=shift -w)
 if(NOT EMSCRIPTEN)

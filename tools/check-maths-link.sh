@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails when BINARY takes a maths function from the system's libm that is not exact by IEEE 754 (sinf, powf…:
-# their last bit differs between C libraries), instead of the portable set linked into it
+# Fails when BINARY takes a maths function from the system's libm that is not exact by IEEE 754 (sinf,
+# powf…: their last bit differs between C libraries), instead of the portable set linked into it
 # (cmake/PortableMaths.cmake), or when the physics' shared libraries (Debian's Bullet) bind one to libm. The
 # other libraries it loads (sound, SQLite) never reach the game's state.
 #   tools/check-maths-link.sh BINARY
