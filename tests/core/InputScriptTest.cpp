@@ -72,14 +72,14 @@ TEST(InputScript, FeedsEventsFromTheirFrameOn) {
     ParsedScript parsed = ParseInputScript("0 mouse-down 5 5\n2 mouse-up 9 9\n2 key-down Left\n");
     ScriptInputSource source(parsed.events);
     Input input;
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     source.Apply(0, input);
     EXPECT_TRUE(input.GetMouseButtonDown());
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     source.Apply(1, input);
     EXPECT_TRUE(input.GetMouseButton());
     EXPECT_FALSE(input.GetMouseButtonDown());
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     source.Apply(2, input);
     EXPECT_TRUE(input.GetMouseButtonUp());
     EXPECT_EQ(input.mousePosition(), glm::vec2(9, 9));
@@ -91,7 +91,7 @@ TEST(InputScript, FeedsEventsFromTheirFrameOn) {
 // before the frame samples must still read as began, with the movement in its delta.
 TEST(Input, TouchThatBeganThisFrameStaysBeganThroughMoves) {
     Input input;
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     input.TouchBegin(3, {10, 10});
     input.TouchMove(3, {12, 15});
     input.TouchMove(3, {20, 30});
@@ -99,7 +99,7 @@ TEST(Input, TouchThatBeganThisFrameStaysBeganThroughMoves) {
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(input.touches()[0].position, glm::vec2(20, 30));
     EXPECT_EQ(input.touches()[0].deltaPosition, glm::vec2(10, 20));
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     input.TouchMove(3, {21, 30});
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Moved);
 }
@@ -107,20 +107,20 @@ TEST(Input, TouchThatBeganThisFrameStaysBeganThroughMoves) {
 TEST(Input, PointerArrivesAsTouchOnAndroidWithMovementSinceLastFrame) {
     Input input;
     input.pointerAsTouch = true;
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     input.PointerDown({10, 10});
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Stationary);
     input.PointerMove({13, 14});
     input.PointerMove({15, 20});
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Moved);
     EXPECT_EQ(input.touches()[0].deltaPosition, glm::vec2(5, 10));
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     input.PointerUp({15, 20});
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Ended);
-    input.BeginFrame();
+    input.BeginFrame(0.0);
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_FALSE(input.GetMouseButton());
 }

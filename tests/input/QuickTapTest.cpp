@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Input, QuickTap, ::testing::ValuesIn(kTapCases),
 // The raw touch keeps the last position of the frame it began in and ends where the finger left.
 TEST(QuickTapPhases, TouchThatBeginsMovesAndEndsInOneFrameEndsOnTheNext) {
     Input in;
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     in.TouchBegin(3, {10, 10});
     in.TouchMove(3, {14, 10});
     in.TouchEnd(3, {18, 10});
@@ -96,19 +96,19 @@ TEST(QuickTapPhases, TouchThatBeginsMovesAndEndsInOneFrameEndsOnTheNext) {
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(in.touches()[0].position, glm::vec2(14, 10));
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
     EXPECT_EQ(in.touches()[0].position, glm::vec2(18, 10));
     EXPECT_EQ(in.touches()[0].deltaPosition, glm::vec2(4, 0));
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     EXPECT_EQ(in.touchCount(), 0);
 }
 
 TEST(QuickTapPhases, OtherFingersAreNotHeldBack) {
     Input in;
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     in.TouchBegin(1, {10, 10});
     in.TouchEnd(1, {10, 10});
     in.TouchBegin(2, {50, 50});
@@ -119,19 +119,19 @@ TEST(QuickTapPhases, OtherFingersAreNotHeldBack) {
 
 TEST(QuickTapPhases, MouseClickWithinOneFrameIsDownThenUp) {
     Input in;
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     in.MouseDown({5, 5});
     in.MouseUp({6, 6});
     EXPECT_TRUE(in.GetMouseButtonDown());
     EXPECT_TRUE(in.GetMouseButton());
     EXPECT_FALSE(in.GetMouseButtonUp());
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     EXPECT_FALSE(in.GetMouseButtonDown());
     EXPECT_FALSE(in.GetMouseButton());
     EXPECT_TRUE(in.GetMouseButtonUp());
     EXPECT_EQ(in.mousePosition(), glm::vec2(6, 6));
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     EXPECT_FALSE(in.GetMouseButtonUp());
 }

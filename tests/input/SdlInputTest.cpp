@@ -44,7 +44,7 @@ class SdlInputTest : public ::testing::Test {
         SDL_PushEvent(&event);
     }
     void Frame(glm::ivec2 window = {480, 800}, glm::ivec2 drawable = {480, 800}) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         sdl.Pump(t.world, window, drawable);
     }
     Input& input() { return t.world.input(); }

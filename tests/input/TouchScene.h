@@ -77,7 +77,7 @@ class TouchScene {
     }
 
     void Step(const std::function<void(engine::Input&)>& feed = {}) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         if (feed) feed(t.world.input());
         t.world.Frame(TestWorld::kDt);
     }

@@ -26,7 +26,7 @@ FrameRunner::~FrameRunner() {
 void FrameRunner::BeginInput() {
     phaseStart_ = Clock::now();
     World& world = context_.world;
-    world.input().BeginFrame();
+    world.input().BeginFrame(world.time());
     if (script_) script_->Apply(world.frameCount(), world.input());
 }
 

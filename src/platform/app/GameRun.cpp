@@ -14,7 +14,8 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& path) {
+std::unique_ptr<ScriptInputSource> LoadScript(const Options& options) {
+    const auto& path = options.inputFile;
     if (!path) return nullptr;
     std::string text;
     if (auto problem = ReadFile(*path, kMaxInputScriptBytes, text)) {
@@ -22,6 +23,10 @@ std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& 
     }
     ParsedScript parsed = ParseInputScript(text);
     if (parsed.error) throw RunError{2, parsed.error->Describe()};
+    // A window's frame time varies: there an event older than the last frame counts from that frame.
+    if (auto late = options.headless ? CheckFrameTimes(parsed.events, options.dt) : std::nullopt) {
+        throw RunError{2, late->Describe()};
+    }
     return std::make_unique<ScriptInputSource>(std::move(parsed.events));
 }
 
@@ -41,7 +46,7 @@ bool WriteSnapshot(AppContext& context) {
 }  // namespace
 
 GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(options)) {
-    auto script = LoadScript(options_.inputFile);
+    auto script = LoadScript(options_);
     if (options_.logFile) {
         fileLog_ = std::make_shared<FileLogSink>(*options_.logFile);
         if (!fileLog_->error().empty()) {
