@@ -135,3 +135,41 @@ TEST(QuickTapPhases, MouseClickWithinOneFrameIsDownThenUp) {
     in.BeginFrame(0.0);
     EXPECT_FALSE(in.GetMouseButtonUp());
 }
+
+// The page pushes the back key's press and its release in one frame: a check for a held key must see it.
+TEST(QuickTapPhases, KeyPressedAndReleasedWithinOneFrameIsHeldForThatFrame) {
+    Input in;
+    in.BeginFrame(0.0);
+    in.SetKey(engine::Key::Escape, true);
+    in.SetKey(engine::Key::Escape, false);
+    EXPECT_TRUE(in.GetKey(engine::Key::Escape));
+    EXPECT_TRUE(in.GetKeyDown(engine::Key::Escape));
+
+    in.BeginFrame(0.1);
+    EXPECT_FALSE(in.GetKey(engine::Key::Escape));
+    EXPECT_FALSE(in.GetKeyDown(engine::Key::Escape));
+
+    // Pressed again before the held release took effect: the key stays down.
+    in.SetKey(engine::Key::Space, true);
+    in.SetKey(engine::Key::Space, false);
+    in.SetKey(engine::Key::Space, true);
+    in.BeginFrame(0.2);
+    EXPECT_TRUE(in.GetKey(engine::Key::Space));
+}
+
+TEST(QuickTapPhases, HeldBackEventsKeepTheTimeTheyHappened) {
+    Input in;
+    in.BeginFrame(1.0);
+    in.TouchBegin(0, {1, 1}, 0.05);
+    in.TouchEnd(0, {2, 1}, 0.02);
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_DOUBLE_EQ(in.pointerEvents()[0].time, 0.95);
+
+    in.BeginFrame(1.1);
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_EQ(in.pointerEvents()[0].phase, TouchPhase::Ended);
+    EXPECT_DOUBLE_EQ(in.pointerEvents()[0].time, 0.98);
+    // Nothing the platform reports is older than the last frame's sampling.
+    in.TouchBegin(1, {1, 1}, 5.0);
+    EXPECT_DOUBLE_EQ(in.pointerEvents().back().time, 1.0);
+}
