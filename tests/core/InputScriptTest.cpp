@@ -136,13 +136,14 @@ TEST(InputScript, EventsKeepTheirTimeWithinTheFrameAndTheOtherDevicesArrive) {
     EXPECT_FALSE(input.GetPadButton(PadButton::A));
 }
 
-TEST(InputScript, FrameTimesAreCheckedAgainstTheFrameTime) {
-    ParsedScript parsed = ParseInputScript("2-0.049 mouse-down 1 1\n3-0.05 mouse-up 1 1\n");
+// An event may be seen frames after it happened (a busy page delivers late), but never before an earlier line.
+TEST(InputScript, FrameTimesMayReachBackButNotPastTheLineAbove) {
+    ParsedScript parsed = ParseInputScript("2-0.04 mouse-down 1 1\n3-0.09 mouse-move 2 2\n4 mouse-up 3 3\n");
     ASSERT_FALSE(parsed.error);
-    EXPECT_FALSE(CheckFrameTimes(parsed.events, 0.051));
-    auto late = CheckFrameTimes(parsed.events, 0.05);
-    ASSERT_TRUE(late);
-    EXPECT_EQ(late->line, 2);
+    EXPECT_FALSE(CheckFrameTimes(parsed.events, 0.05));
+    auto early = CheckFrameTimes(parsed.events, 0.04);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->line, 2);
 }
 
 // The touch manager follows the touch in the began phase on its first frame, so a finger that lands and moves

@@ -169,7 +169,9 @@ TEST(QuickTapPhases, HeldBackEventsKeepTheTimeTheyHappened) {
     ASSERT_EQ(in.pointerEvents().size(), 1u);
     EXPECT_EQ(in.pointerEvents()[0].phase, TouchPhase::Ended);
     EXPECT_DOUBLE_EQ(in.pointerEvents()[0].time, 0.98);
-    // Nothing the platform reports is older than the last frame's sampling.
-    in.TouchBegin(1, {1, 1}, 5.0);
-    EXPECT_DOUBLE_EQ(in.pointerEvents().back().time, 1.0);
+    // A late event may reach back past the last frame, but not past the event before it.
+    in.TouchBegin(1, {1, 1}, 0.11);
+    EXPECT_DOUBLE_EQ(in.pointerEvents().back().time, 0.99);
+    in.TouchBegin(2, {1, 1}, 5.0);
+    EXPECT_DOUBLE_EQ(in.pointerEvents().back().time, 0.99);
 }

@@ -23,7 +23,7 @@ std::unique_ptr<ScriptInputSource> LoadScript(const Options& options) {
     }
     ParsedScript parsed = ParseInputScript(text);
     if (parsed.error) throw RunError{2, parsed.error->Describe()};
-    // A window's frame time varies: there an event older than the last frame counts from that frame.
+    // A window's frame time varies: there an event older than the one before it counts from that one.
     if (auto late = options.headless ? CheckFrameTimes(parsed.events, options.dt) : std::nullopt) {
         throw RunError{2, late->Describe()};
     }

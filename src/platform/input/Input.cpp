@@ -46,7 +46,6 @@ void Input::BeginFrame(double time) {
     wheel_ = 0.0f;
     actions_.clear();
     pointerEvents_.clear();
-    earliest_ = std::min(frameTime_, time);
     frameTime_ = time;
     if (touches_.empty() && !mouseHeld_) gestureCaptured_ = false;
     pointerCaptured_ = gestureCaptured_;
@@ -58,7 +57,12 @@ void Input::BeginFrame(double time) {
     for (const HeldEvent& e : replay) Apply(e);
 }
 
-double Input::Stamp(double age) const { return std::clamp(frameTime_ - age, earliest_, frameTime_); }
+double Input::Stamp(double age) {
+    // A page with slow frames delivers events late, so an event may be older than the last frame; it is
+    // never older than the one before it.
+    lastStamp_ = std::clamp(frameTime_ - age, std::min(lastStamp_, frameTime_), frameTime_);
+    return lastStamp_;
+}
 
 void Input::Apply(const HeldEvent& e) {
     switch (e.kind) {

@@ -56,8 +56,7 @@ class Input {
     // stationary, clears the edges, then replays the events held back from the last frame.
     void BeginFrame(double time);
 
-    // `age`: how long before this frame's sampling the platform saw the event; never earlier than the
-    // last frame's sampling.
+    // `age`: how long before this frame's sampling the platform saw the event.
     void PointerDown(glm::vec2 position, double age = 0.0);
     void PointerMove(glm::vec2 position, double age = 0.0);
     void PointerUp(glm::vec2 position, double age = 0.0);
@@ -122,7 +121,7 @@ class Input {
         bool IsMouse() const { return kind >= Kind::MouseDown && kind <= Kind::MouseUp; }
     };
 
-    double Stamp(double age) const;
+    double Stamp(double age);
     void Apply(const HeldEvent& e);
     void Hold(const HeldEvent& e);
     void DoMouseDown(glm::vec2 position, double time);
@@ -162,9 +161,9 @@ class Input {
     int heldMouse_ = 0;
     std::array<int, kKeyCount> heldKeys_{};
     std::vector<PointerEvent> pointerEvents_;
-    // This frame's sampling and the last one's, on the frame clock.
+    // This frame's sampling and the last event's time, on the frame clock.
     double frameTime_ = 0.0;
-    double earliest_ = 0.0;
+    double lastStamp_ = 0.0;
 };
 
 }  // namespace engine

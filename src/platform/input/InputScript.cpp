@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/FromChars.h"
@@ -75,12 +76,15 @@ std::string Seconds(double value) {
 std::string ScriptError::Describe() const { return "input:" + std::to_string(line) + ": " + message; }
 
 std::optional<ScriptError> CheckFrameTimes(const std::vector<ScriptEvent>& events, double frameTime) {
+    double last = -std::numeric_limits<double>::infinity();
     for (const ScriptEvent& e : events) {
-        if (e.age >= frameTime) {
+        const double at = static_cast<double>(e.frame) * frameTime - e.age;
+        if (at < last - 1e-9) {
             return ScriptError{e.line, Seconds(e.age) + " s before frame " + std::to_string(e.frame) +
-                                           " is not within the frame (the frame time is " + Seconds(frameTime) +
-                                           " s)"};
+                                           " comes before the line above it (the frame time is " +
+                                           Seconds(frameTime) + " s)"};
         }
+        last = std::max(last, at);
     }
     return std::nullopt;
 }

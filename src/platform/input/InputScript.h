@@ -59,7 +59,7 @@ struct ParsedScript {
 
 ParsedScript ParseInputScript(const std::string& text);
 
-// The first event that happened before the sampling of the frame ahead of its own, at a fixed frame time.
+// The first event that, at a fixed frame time, happened before the line above it.
 std::optional<ScriptError> CheckFrameTimes(const std::vector<ScriptEvent>& events, double frameTime);
 
 // A script beyond this is refused rather than read until memory runs out.
