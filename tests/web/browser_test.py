@@ -4,7 +4,9 @@ records across a reload and a restart, the offline copy, and a browser that refu
 
     browser_test.py BUILD/web"""
 import json
+import math
 import os
+import random
 import shutil
 import sys
 import tempfile
@@ -31,6 +33,27 @@ def read_snapshot(browser, path):
     if not browser.wait_until(exists, 60):
         raise AssertionError(f"no snapshot {path}\n{browser.tail()}")
     return json.loads(browser.evaluate(f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}})"))
+
+
+def finger_pace(direction, rng):
+    """A natural flick in CSS pixels from the middle of the screen: a move every 16 ms for 100 to 250 ms, 80 to
+    200 px within 20 degrees of `direction` (Up, Left, Down, Right; CSS y grows downwards), speeding up."""
+    base = {"Right": 0.0, "Up": math.pi / 2, "Left": math.pi, "Down": 3 * math.pi / 2}[direction]
+    angle = base + rng.uniform(-math.pi / 9, math.pi / 9)
+    along = (math.cos(angle), -math.sin(angle))
+    length, moves = rng.uniform(80, 200), round(rng.uniform(0.1, 0.25) / 0.016)
+    start = (WIDTH / 2 - along[0] * length / 2, HEIGHT * 0.55 - along[1] * length / 2)
+    return [(start[0] + along[0] * length * (s + s * s) / 2, start[1] + along[1] * length * (s + s * s) / 2)
+            for s in (k / moves for k in range(moves + 1))]
+
+
+def flick(browser, direction, rng):
+    """Flicks at finger pace; the completion the course logged for it, or None."""
+    seen = len(browser.console)
+    browser.finger(finger_pace(direction, rng), lift=rng.uniform(0.002, 0.016))
+    if not browser.wait_for("★★★OnFlickComplete", 1.5, seen):
+        return None
+    return next(line for line in browser.console[seen:] if "★★★OnFlickComplete" in line)
 
 
 def find(snapshot, path):
@@ -135,6 +158,42 @@ class PhonePage(unittest.TestCase):
         self.assertLess(ball[2], pad[2] - 0.15, f"the ball did not roll along -z: {ball}")
         self.assertLess(abs(ball[0] - pad[0]), 0.1, f"the ball rolled sideways: {ball}")
         self.assertIn("jump", [se["clip"] for se in snapshot["audio"]["se"]])
+        self.assert_no_exception(browser)
+
+    def test_flicks_at_finger_pace_register_at_the_pages_own_frame_rate(self):
+        browser = self.browser(self.new_profile())
+        browser.open(self.server.url + query("--scene", "scene_01", "--ads", "fail"))
+        self.assert_seen(browser, ":処理終了:", seconds=60)
+        self.wait_for_play(browser)
+        rate = browser.frame_rate()
+        rng = random.Random(22)
+        directions = ["Up", "Left", "Down", "Right"] * 5
+        registered = 0
+        for direction in directions:
+            line = flick(browser, direction, rng)
+            registered += line is not None and f"[{direction}]" in line
+            # Apart enough that two flicks are never a double tap.
+            browser.pump(0.4)
+        print(f"flicks at finger pace: {registered}/{len(directions)} at {rate:.1f} frames/s", file=sys.stderr)
+        self.assertGreaterEqual(registered, 0.95 * len(directions), browser.tail())
+        self.assert_no_exception(browser)
+
+    def test_the_back_key_works_on_every_screen(self):
+        browser = self.browser(self.new_profile())
+        for scene, ready in (("scene_select", ":処理終了:"), ("scene_ranking", "[XX]CheckPoint_"),
+                             ("scene_01", ":処理終了:")):
+            with self.subTest(scene):
+                browser.open(self.server.url + query("--scene", scene, "--ads", "fail"))
+                self.assert_seen(browser, ready, seconds=60)
+                seen = len(browser.console)
+                browser.evaluate("history.back()")
+                # The title signs in as it starts.
+                self.assert_seen(browser, "login:", seen, 30)
+        # On the title, back ends the game.
+        self.start(browser, self.server.url + LOG)
+        browser.evaluate("history.back()")
+        self.assertTrue(browser.wait_until("document.getElementById('notice').textContent.startsWith('Thanks')", 30),
+                        browser.tail())
         self.assert_no_exception(browser)
 
     def records_shown(self, browser, expected):

@@ -107,7 +107,7 @@ bool GameRun::Frame() {
         code_ = window_->Frame();
         return code_ == 0 && !runner_->ShouldStop();
     }
-    runner_->BeginInput();
+    runner_->BeginInput(options_.dt);
     runner_->Run(options_.dt);
     return !runner_->ShouldStop();
 }

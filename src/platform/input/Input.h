@@ -52,7 +52,7 @@ class Input {
     // With the android platform the pointer arrives as touch 0, on desktop as the mouse.
     bool pointerAsTouch = false;
 
-    // Starts a new frame sampled at `time` on the frame clock: drops finished touches, marks the others
+    // Starts a new frame whose input is gathered at `time` on the frame clock: drops finished touches, marks the others
     // stationary, clears the edges, then replays the events held back from the last frame.
     void BeginFrame(double time);
 
