@@ -8,8 +8,8 @@
 
 // One pointer sample, shared by reference: the touch manager makes one per frame, the flick detector keeps
 // recent ones in its window and event arguments point to them. The last four fields are the flick detector's.
-// `Events` holds what the platform delivered for the followed pointer since the last sample, each with its own
-// time: the flick detector judges strokes from those.
+// `Events` holds what the platform delivered for the followed pointer since the last sample, each with its
+// own time: the flick detector judges strokes from those.
 struct CustomInput {
     glm::vec3 ScreenPosition{0.0f};
     glm::vec3 DeltaPosition{0.0f};

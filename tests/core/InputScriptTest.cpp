@@ -33,8 +33,8 @@ TEST(InputScript, ParsesEveryVerb) {
     for (const auto& e : parsed.events) verbs.push_back(e.verb);
     EXPECT_EQ(verbs, (std::vector<V>{V::MouseDown, V::MouseMove, V::MouseUp, V::TouchBegin, V::TouchMove,
                                      V::TouchEnd, V::TouchCancel, V::KeyDown, V::KeyUp, V::Click,
-                                     V::DialogYes, V::DialogNo, V::AdClose, V::PadDown, V::PadUp,
-                                     V::PadStick, V::FocusLost, V::Wheel}));
+                                     V::DialogYes, V::DialogNo, V::AdClose, V::PadDown, V::PadUp, V::PadStick,
+                                     V::FocusLost, V::Wheel}));
     EXPECT_FLOAT_EQ(parsed.events[1].position.x, 11.5f);
     EXPECT_EQ(parsed.events[2].line, 5);
     EXPECT_EQ(parsed.events[3].touchId, 3);
@@ -73,8 +73,10 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
         {"3-x touch-move 0 1 2", "input:1: '3-x': the seconds before the frame are not a number"},
         {"3- touch-move 0 1 2", "input:1: '3-': the seconds before the frame are not a number"},
         {"3--1 touch-move 0 1 2", "input:1: '3--1': the seconds before the frame are not a number"},
-        {"3-0.01-0.01 touch-move 0 1 2", "input:1: '3-0.01-0.01': the seconds before the frame are not a number"},
-        {"3-0.01 touch-move 0 1 2\n3-0.02 touch-move 0 1 2", "input:2: '3-0.02' comes before the line above it"},
+        {"3-0.01-0.01 touch-move 0 1 2",
+         "input:1: '3-0.01-0.01': the seconds before the frame are not a number"},
+        {"3-0.01 touch-move 0 1 2\n3-0.02 touch-move 0 1 2",
+         "input:2: '3-0.02' comes before the line above it"},
         {"0 pad-down X", "input:1: unknown gamepad button 'X'"},
         {"0 pad-up", "input:1: expected: FRAME VERB BUTTON"},
         {"0 pad-stick 1.5 0", "input:1: stick '1.5 0' is not two numbers from -1 to 1"},
@@ -136,7 +138,8 @@ TEST(InputScript, EventsKeepTheirTimeWithinTheFrameAndTheOtherDevicesArrive) {
     EXPECT_FALSE(input.GetPadButton(PadButton::A));
 }
 
-// An event may be seen frames after it happened (a busy page delivers late), but never before an earlier line.
+// An event may be seen frames after it happened (a busy page delivers late), but never before an earlier
+// line.
 TEST(InputScript, FrameTimesMayReachBackButNotPastTheLineAbove) {
     ParsedScript parsed = ParseInputScript("2-0.04 mouse-down 1 1\n3-0.09 mouse-move 2 2\n4 mouse-up 3 3\n");
     ASSERT_FALSE(parsed.error);

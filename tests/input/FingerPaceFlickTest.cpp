@@ -51,7 +51,8 @@ std::vector<Stroke> NaturalFlicks(int count, uint32_t seed) {
         for (int k = 0; k <= moves; ++k) stroke.path.push_back(at(static_cast<double>(k) / moves));
         stroke.liftAt = random() % 2 ? stroke.path.back() : at(1.0 + stroke.lift / (moves * kMoveEvery));
         // Screen y grows upward: a quarter turn is Up, then Left.
-        constexpr Direction kByQuarter[] = {Direction::Right, Direction::Up, Direction::Left, Direction::Down};
+        constexpr Direction kByQuarter[] = {Direction::Right, Direction::Up, Direction::Left,
+                                            Direction::Down};
         stroke.expected = kByQuarter[quarter];
         strokes.push_back(stroke);
         t += uniform(0.5, 1.0);
@@ -64,9 +65,11 @@ std::string Script(const std::vector<Stroke>& strokes, double dt, bool touch) {
     std::vector<Timed> events;
     for (const Stroke& s : strokes) {
         for (size_t k = 0; k < s.path.size(); ++k) {
-            events.push_back({s.start + kMoveEvery * static_cast<double>(k), k == 0 ? "down" : "move", s.path[k]});
+            events.push_back(
+                {s.start + kMoveEvery * static_cast<double>(k), k == 0 ? "down" : "move", s.path[k]});
         }
-        events.push_back({s.start + kMoveEvery * static_cast<double>(s.path.size() - 1) + s.lift, "up", s.liftAt});
+        events.push_back(
+            {s.start + kMoveEvery * static_cast<double>(s.path.size() - 1) + s.lift, "up", s.liftAt});
     }
     std::ostringstream out;
     for (const Timed& e : events) {
@@ -74,7 +77,10 @@ std::string Script(const std::vector<Stroke>& strokes, double dt, bool touch) {
         const double age = static_cast<double>(frame) * dt - e.time;
         out << frame;
         if (age > 1e-9) out << "-" << age;
-        out << (touch ? " touch-" : " mouse-") << (touch && e.verb == "down" ? "begin" : e.verb == "up" && touch ? "end" : e.verb);
+        out << (touch ? " touch-" : " mouse-")
+            << (touch && e.verb == "down" ? "begin"
+                : e.verb == "up" && touch ? "end"
+                                          : e.verb);
         out << (touch ? " 0 " : " ") << e.at.x << " " << e.at.y << "\n";
     }
     return out.str();
@@ -176,8 +182,10 @@ TEST_P(FingerPace, TapsAndRestedStrokesPushOnlyAsTheModeAllows) {
         for (int i = 0; i < 4; ++i) {
             const double t = strokes.back().start + 0.7 + 0.003 * i;
             std::vector<glm::vec2> path;
-            for (int k = 0; k <= 8; ++k) path.push_back(centre + glm::vec2(0.0f, 25.0f * static_cast<float>(k)));
-            const bool pushes = rest < FlickDetector::kForgivingRest && c.mode == FlickDetector::Mode::Forgiving;
+            for (int k = 0; k <= 8; ++k)
+                path.push_back(centre + glm::vec2(0.0f, 25.0f * static_cast<float>(k)));
+            const bool pushes =
+                rest < FlickDetector::kForgivingRest && c.mode == FlickDetector::Mode::Forgiving;
             strokes.push_back({t, path, rest, path.back(), pushes ? Direction::Up : Direction::None});
         }
     }
@@ -187,10 +195,8 @@ TEST_P(FingerPace, TapsAndRestedStrokesPushOnlyAsTheModeAllows) {
     EXPECT_EQ(result.registered, forgiving ? 4 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FlickDetector, FingerPace, ::testing::ValuesIn(AllPaces()),
-                         [](const auto& info) {
-                             const PaceCase& c = info.param;
-                             return std::to_string(static_cast<int>(c.fps)) + "fps" +
-                                    (c.mode == FlickDetector::Mode::Strict ? "Strict" : "Forgiving") +
-                                    (c.touch ? "Touch" : "Mouse");
-                         });
+INSTANTIATE_TEST_SUITE_P(FlickDetector, FingerPace, ::testing::ValuesIn(AllPaces()), [](const auto& info) {
+    const PaceCase& c = info.param;
+    return std::to_string(static_cast<int>(c.fps)) + "fps" +
+           (c.mode == FlickDetector::Mode::Strict ? "Strict" : "Forgiving") + (c.touch ? "Touch" : "Mouse");
+});

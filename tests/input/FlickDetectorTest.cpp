@@ -42,9 +42,9 @@ const std::vector<Sample> kUpwardSwipe = {{0.0f, 0, 0, Flag::Down},
                                           {0.25f, 0, 40, Flag::Drag},
                                           {0.375f, 0, 60, Flag::Up}};
 // Start, a stop that ends the flick, a second sharp move, a release, then a new touch that moves sharply.
-const std::vector<Sample> kStopAndGo = {{0.0f, 0, 0, Flag::Down},    {0.125f, 0, 20, Flag::Drag},
-                                        {0.25f, 0, 0, Flag::Drag},   {0.375f, 0, 150, Flag::Drag},
-                                        {0.5f, 0, 180, Flag::Up},    {0.625f, 0, 400, Flag::Down},
+const std::vector<Sample> kStopAndGo = {{0.0f, 0, 0, Flag::Down},   {0.125f, 0, 20, Flag::Drag},
+                                        {0.25f, 0, 0, Flag::Drag},  {0.375f, 0, 150, Flag::Drag},
+                                        {0.5f, 0, 180, Flag::Up},   {0.625f, 0, 400, Flag::Down},
                                         {0.75f, 0, 440, Flag::Drag}};
 // Released where the flick was recognised while still fast; the next touch carries the flick on.
 const std::vector<Sample> kReleaseOnStart = {

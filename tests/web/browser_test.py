@@ -178,6 +178,28 @@ class PhonePage(unittest.TestCase):
         self.assertGreaterEqual(registered, 0.95 * len(directions), browser.tail())
         self.assert_no_exception(browser)
 
+    def test_a_driver_flicking_at_finger_pace_reaches_checkpoint_3(self):
+        browser = self.browser(self.new_profile())
+        browser.open(self.server.url + query("--scene", "scene_01", "--ads", "fail"))
+        self.assert_seen(browser, ":処理終了:", seconds=60)
+        self.wait_for_play(browser)
+        rng = random.Random(3)
+        deadline = time.time() + 150
+
+        def reached(n):
+            return any(f"名称[CheckPoint_{n}]" in line for line in browser.console)
+
+        # Straight on to checkpoint 2; there the course turns left. A ball that runs on past the turn falls
+        # and comes back to rest on the pad, from where left flicks take it along.
+        flicks = 0
+        for direction, goal in (("Up", 2), ("Left", 3)):
+            while not reached(goal) and time.time() < deadline:
+                flick(browser, direction, rng)
+                flicks += 1
+                browser.pump(0.6)
+        print(f"checkpoint 3 after {flicks} flicks at finger pace", file=sys.stderr)
+        self.assertTrue(reached(3), browser.tail())
+
     def test_the_back_key_works_on_every_screen(self):
         browser = self.browser(self.new_profile())
         for scene, ready in (("scene_select", ":処理終了:"), ("scene_ranking", "[XX]CheckPoint_"),

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Escape", "Space", "Left", "Right", "Up",
                                                                "Down",   "A",     "D",    "W",     "S"};
-constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {"A",  "B",    "Start", "Up",
+constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {"A",    "B",    "Start", "Up",
                                                                            "Down", "Left", "Right"};
 
 bool Finished(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
@@ -253,9 +253,10 @@ void Input::SetKey(Key key, bool down) {
     int i = static_cast<int>(key);
     if (down && heldKeys_[static_cast<size_t>(i)] > 0) {
         // Pressed again before its held release: it stays held, and the release goes.
-        held_.erase(std::remove_if(held_.begin(), held_.end(),
-                                   [i](const HeldEvent& e) { return e.kind == HeldEvent::Kind::KeyUp && e.id == i; }),
-                    held_.end());
+        held_.erase(
+            std::remove_if(held_.begin(), held_.end(),
+                           [i](const HeldEvent& e) { return e.kind == HeldEvent::Kind::KeyUp && e.id == i; }),
+            held_.end());
         heldKeys_[static_cast<size_t>(i)] = 0;
         return;
     }
@@ -283,9 +284,10 @@ void Input::ReleaseAll() {
     pad_.fill(false);
     padStick_ = glm::vec2(0.0f);
     mouseHeld_ = false;
-    held_.erase(std::remove_if(held_.begin(), held_.end(),
-                               [](const HeldEvent& e) { return e.IsMouse() || e.kind == HeldEvent::Kind::KeyUp; }),
-                held_.end());
+    held_.erase(
+        std::remove_if(held_.begin(), held_.end(),
+                       [](const HeldEvent& e) { return e.IsMouse() || e.kind == HeldEvent::Kind::KeyUp; }),
+        held_.end());
     heldMouse_ = 0;
     heldKeys_.fill(0);
 }

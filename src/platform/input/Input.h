@@ -52,8 +52,8 @@ class Input {
     // With the android platform the pointer arrives as touch 0, on desktop as the mouse.
     bool pointerAsTouch = false;
 
-    // Starts a new frame whose input is gathered at `time` on the frame clock: drops finished touches, marks the others
-    // stationary, clears the edges, then replays the events held back from the last frame.
+    // Starts a new frame whose input is gathered at `time` on the frame clock: drops finished touches, marks
+    // the others stationary, clears the edges, then replays the events held back from the last frame.
     void BeginFrame(double time);
 
     // `age`: how long before this frame's sampling the platform saw the event.
@@ -113,7 +113,16 @@ class Input {
     // everything after it on that pointer or key, so that a tap of any length gives its start and its end,
     // each once, in order.
     struct HeldEvent {
-        enum class Kind { TouchBegin, TouchMove, TouchEnd, TouchCancel, MouseDown, MouseMove, MouseUp, KeyUp };
+        enum class Kind {
+            TouchBegin,
+            TouchMove,
+            TouchEnd,
+            TouchCancel,
+            MouseDown,
+            MouseMove,
+            MouseUp,
+            KeyUp
+        };
         Kind kind;
         int id;  // the finger or the key; unused for the mouse
         glm::vec2 position;

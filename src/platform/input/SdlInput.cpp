@@ -139,7 +139,8 @@ void SdlInput::Handle(const SDL_Event& event, World& world, double age) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            Finger(event.type, event.tfinger.fingerId, FromFinger(event.tfinger.x, event.tfinger.y), input, age);
+            Finger(event.type, event.tfinger.fingerId, FromFinger(event.tfinger.x, event.tfinger.y), input,
+                   age);
             break;
 #endif
         default:
