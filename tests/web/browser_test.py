@@ -168,14 +168,16 @@ class PhonePage(unittest.TestCase):
         rate = browser.frame_rate()
         rng = random.Random(22)
         directions = ["Up", "Left", "Down", "Right"] * 5
-        registered = 0
+        missed = []
         for direction in directions:
             line = flick(browser, direction, rng)
-            registered += line is not None and f"[{direction}]" in line
+            if line is None or f"[{direction}]" not in line:
+                missed.append(f"{direction}: {line}")
             # Apart enough that two flicks are never a double tap.
             browser.pump(0.4)
+        registered = len(directions) - len(missed)
         print(f"flicks at finger pace: {registered}/{len(directions)} at {rate:.1f} frames/s", file=sys.stderr)
-        self.assertGreaterEqual(registered, 0.95 * len(directions), browser.tail())
+        self.assertGreaterEqual(registered, 0.95 * len(directions), "\n".join(missed) + "\n" + browser.tail())
         self.assert_no_exception(browser)
 
     def test_a_driver_flicking_at_finger_pace_reaches_checkpoint_3(self):
