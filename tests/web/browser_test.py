@@ -132,23 +132,15 @@ class PhonePage(unittest.TestCase):
         self.assert_seen(browser, ":処理終了:", seconds=60)
         self.wait_for_play(browser)
 
-        # An upward flick. The touch manager takes one sample a frame and the detector measures over its last
-        # five, so each move gets frames of its own; the first is long, so that its acceleration is sharp even
-        # at a few frames a second. The finger lifts while it still moves: a completed flick's direction is
-        # that of the last step, and a release after a resting frame would have none.
-        seen = len(browser.console)
-        x = WIDTH / 2
-        browser.touch("touchStart", x, HEIGHT - 12)
-        browser.frames(8)
-        browser.touch("touchMove", x, HEIGHT * 0.45)
-        browser.frames(2)
-        browser.touches([("touchMove", x, 40), ("touchEnd", x, 40)])
-        self.assert_seen(browser, "★★★OnFlickComplete [Up]", seen, 10)
+        # An upward flick at finger pace.
+        line = flick(browser, "Up", random.Random(1))
+        self.assertIn("[Up]", line or "", browser.tail())
 
         # The double tap, while the flick rolls the ball on.
         browser.frames(12)
         seen = len(browser.console)
-        browser.touches([(kind, x, HEIGHT / 2) for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd")])
+        browser.touches([(kind, WIDTH / 2, HEIGHT / 2)
+                         for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd")])
         self.assert_seen(browser, "double tap", seen, 10)
 
         snapshot = read_snapshot(browser, "/tmp/course.json")
