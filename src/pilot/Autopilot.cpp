@@ -286,7 +286,8 @@ void Autopilot::Flick(glm::vec2 direction) {
     // Long enough for the flick to be recognised while the finger still moves, so that the release completes
     // it: a move every 60th of a second, whatever the frame rate.
     glm::vec2 start = glm::vec2(world_.screenWidth, world_.screenHeight) * 0.5f - screen * 100.0f;
-    std::vector<TimedStep> steps = {{0.0, [start](Input& input, double age) { input.PointerDown(start, age); }}};
+    std::vector<TimedStep> steps = {
+        {0.0, [start](Input& input, double age) { input.PointerDown(start, age); }}};
     for (int step = 1; step <= 8; ++step) {
         glm::vec2 at = start + screen * (25.0f * static_cast<float>(step));
         steps.push_back({step / 60.0, [at, step](Input& input, double age) {
