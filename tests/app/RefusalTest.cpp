@@ -125,6 +125,11 @@ TEST_F(RefusalTest, InputScriptsThatCannotBeReadOrAreMalformed) {
         {{"--headless", "--input", Write("inf.txt", "0 key-down A\n1 touch-move 1 5 -inf\n")},
          2,
          "input:2: position '5 -inf' is not two numbers"},
+        // At 20 frames a second, 0.06 s before frame 3 is before frame 2's sampling.
+        {{"--headless", "--dt", "0.05", "--input",
+          Write("early.txt", "2 touch-begin 0 1 1\n3-0.06 touch-end 0 1 1\n")},
+         2,
+         "input:2: 0.06 s before frame 3 comes before the line above it (the frame time is 0.05 s)"},
     });
 }
 

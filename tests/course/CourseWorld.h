@@ -49,7 +49,7 @@ class CourseWorld {
     // Frames at 60 per second; `feed` fills each frame's input.
     void Frames(int count, const std::function<void(engine::Input&)>& feed = {}) {
         for (int i = 0; i < count; ++i) {
-            world().input().BeginFrame();
+            world().input().BeginFrame(world().time());
             if (feed) feed(world().input());
             world().Frame(TestWorld::kDt);
             NoteSounds();
@@ -58,7 +58,7 @@ class CourseWorld {
     // Frames exactly one physics step long.
     void Steps(int count) {
         for (int i = 0; i < count; ++i) {
-            world().input().BeginFrame();
+            world().input().BeginFrame(world().time());
             world().Frame(engine::World::kFixedStep);
         }
     }

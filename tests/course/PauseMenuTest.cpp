@@ -24,7 +24,7 @@ class PauseMenuTest : public ::testing::Test {
         t.Frames(1);
     }
     void FrameWith(const std::function<void(Input&)>& feed) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         feed(t.world.input());
         t.world.Frame(TestWorld::kDt);
     }

@@ -41,10 +41,11 @@ const std::vector<Sample> kUpwardSwipe = {{0.0f, 0, 0, Flag::Down},
                                           {0.125f, 0, 20, Flag::Drag},
                                           {0.25f, 0, 40, Flag::Drag},
                                           {0.375f, 0, 60, Flag::Up}};
-// Start, a stop that ends the flick, a second sharp move, a release, then a sharp new touch.
-const std::vector<Sample> kStopAndGo = {{0.0f, 0, 0, Flag::Down},  {0.125f, 0, 20, Flag::Drag},
-                                        {0.25f, 0, 0, Flag::Drag}, {0.375f, 0, 150, Flag::Drag},
-                                        {0.5f, 0, 180, Flag::Up},  {0.625f, 0, 400, Flag::Down}};
+// Start, a stop that ends the flick, a second sharp move, a release, then a new touch that moves sharply.
+const std::vector<Sample> kStopAndGo = {{0.0f, 0, 0, Flag::Down},   {0.125f, 0, 20, Flag::Drag},
+                                        {0.25f, 0, 0, Flag::Drag},  {0.375f, 0, 150, Flag::Drag},
+                                        {0.5f, 0, 180, Flag::Up},   {0.625f, 0, 400, Flag::Down},
+                                        {0.75f, 0, 440, Flag::Drag}};
 // Released where the flick was recognised while still fast; the next touch carries the flick on.
 const std::vector<Sample> kReleaseOnStart = {
     {0.0f, 0, 0, Flag::Down}, {0.125f, 0, 40, Flag::Drag}, {0.25f, 0, 40, Flag::Up}};
@@ -72,10 +73,12 @@ const FlickCase kCases[] = {
      .window = 3,
      .lastFlicking = true,
      .flickStartIndex = 1},
-    {.name = "NextTouchContinuesFlickKeptByRelease",
+    {.name = "NextTouchStartsAfresh",
      .samples = Then(kReleaseOnStart, {{0.375f, 0, 200, Flag::Down}, {0.5f, 0, 260, Flag::Up}}),
-     .events = {"FlickStart 0-1 Up", "FlickComplete 3-4 Up"},
-     .window = 5},
+     .events = {"FlickStart 0-1 Up", "FlickStart 3-4 Up"},
+     .window = 2,
+     .lastFlicking = true,
+     .flickStartIndex = 4},
     {.name = "ReleaseWithinMinFlickDistanceKeepsFlicking",
      .samples = kUpwardSwipe,
      .events = {"FlickStart 0-1 Up"},
@@ -85,16 +88,16 @@ const FlickCase kCases[] = {
      .minFlickDistance = 40.0f},
     {.name = "ContinuousDetectStartsAgainAfterDefeat",
      .samples = kStopAndGo,
-     .events = {"FlickStart 0-1 Up", "FlickStart 0-3 Up", "FlickComplete 3-4 Up", "FlickStart 0-5 Up"},
-     .window = 5,
+     .events = {"FlickStart 0-1 Up", "FlickStart 0-3 Up", "FlickComplete 3-4 Up", "FlickStart 5-6 Up"},
+     .window = 2,
      .lastFlicking = true,
-     .flickStartIndex = 5},
+     .flickStartIndex = 6},
     {.name = "NoContinuousDetectWaitsForRelease",
      .samples = kStopAndGo,
-     .events = {"FlickStart 0-1 Up", "FlickStart 0-5 Up"},
-     .window = 5,
+     .events = {"FlickStart 0-1 Up", "FlickStart 5-6 Up"},
+     .window = 2,
      .lastFlicking = true,
-     .flickStartIndex = 5,
+     .flickStartIndex = 6,
      .continuousDetect = false},
     {.name = "LevelingFrameCountZeroNeverStarts",
      .samples = kUpwardSwipe,
@@ -104,22 +107,19 @@ const FlickCase kCases[] = {
      .samples = kUpwardSwipe,
      .window = 0,
      .levelingFrameCount = -3},
-    {.name = "QuickTouchFarFromLastOneStarts",
+    {.name = "QuickTouchFarFromTheLastOneIsNotMeasuredAgainstIt",
      .samples = {{0.0f, 0, 0, Flag::Down}, {0.125f, 0, 0, Flag::Up}, {0.25f, 0, 200, Flag::Down}},
-     .events = {"FlickStart 0-2 Up"},
-     .window = 3,
-     .lastFlicking = true,
-     .flickStartIndex = 2},
+     .window = 1},
     {.name = "TouchAfterLongPauseDoesNotStart",
      .samples = {{0.0f, 0, 0, Flag::Down}, {0.125f, 0, 0, Flag::Up}, {10.0f, 0, 200, Flag::Down}},
-     .window = 3},
+     .window = 1},
     {.name = "StartOnReleaseIsNotCompletedByItself",
      .samples = {{0.0f, 0, 0, Flag::Down}, {0.125f, 0, 20, Flag::Up}},
      .events = {"FlickStart 0-1 Up"},
      .window = 2,
      .lastFlicking = true,
      .flickStartIndex = 1},
-    {.name = "CompletionFollowsLastStep",
+    {.name = "CompletionFollowsTheLastMovement",
      .samples = {{0.0f, 0, 0, Flag::Down},
                  {0.125f, 0, 30, Flag::Drag},
                  {0.25f, 0, 60, Flag::Drag},
@@ -218,18 +218,19 @@ std::vector<Sample> Stroke(std::vector<Sample> ending) {
     return samples;
 }
 
-// What each mode completes: the completion's direction ("None" pushes nothing), or "none" for no completion.
+// What each mode completes: the completion's direction, or "none" for no completion.
 const ModeCase kModeCases[] = {
     {"ReleasedWhileMoving", Stroke({{4 * kFrame, 0, 120, Flag::Up}}), "Up", "Up"},
+    // A touch screen reports the lift where it last saw the finger.
+    {"ReleasedInPlaceRightAfterTheLastMove", Stroke({{4 * kFrame, 0, 90, Flag::Up}}), "Up", "Up"},
     {"RestsOneFrameBeforeRelease", Stroke({{4 * kFrame, 0, 90, Flag::Drag}, {5 * kFrame, 0, 90, Flag::Up}}),
-     "None", "Up"},
-    {"ReleasedInPlaceAfterTheLastMove", Stroke({{4 * kFrame, 0, 90, Flag::Up}}), "None", "Up"},
-    {"RestsLongerThanTheWindow",
+     "none", "Up"},
+    {"RestsLongerThanForgivingAllows",
      Stroke({{4 * kFrame, 0, 90, Flag::Drag},
              {5 * kFrame, 0, 90, Flag::Drag},
              {6 * kFrame, 0, 90, Flag::Drag},
              {7 * kFrame, 0, 90, Flag::Up}}),
-     "None", "none"},
+     "none", "none"},
     {"SidewaysLastStrokeCountsSideways",
      Stroke({{4 * kFrame, 40, 95, Flag::Drag}, {5 * kFrame, 80, 95, Flag::Up}}), "Right", "Right"},
 };
@@ -253,7 +254,7 @@ std::string Completion(const std::vector<Sample>& samples, FlickDetector::Mode m
 
 }  // namespace
 
-TEST_P(FlickModeCases, StrictJudgesTheLastStepAndForgivingTheLastFiftyMilliseconds) {
+TEST_P(FlickModeCases, StrictWantsTheFingerMovingAtTheReleaseAndForgivingLetsAShortRestPass) {
     const ModeCase& c = GetParam();
     EXPECT_EQ(Completion(c.samples, FlickDetector::Mode::Strict), c.strict);
     EXPECT_EQ(Completion(c.samples, FlickDetector::Mode::Forgiving), c.forgiving);

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Input, QuickTap, ::testing::ValuesIn(kTapCases),
 // The raw touch keeps the last position of the frame it began in and ends where the finger left.
 TEST(QuickTapPhases, TouchThatBeginsMovesAndEndsInOneFrameEndsOnTheNext) {
     Input in;
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     in.TouchBegin(3, {10, 10});
     in.TouchMove(3, {14, 10});
     in.TouchEnd(3, {18, 10});
@@ -96,19 +96,19 @@ TEST(QuickTapPhases, TouchThatBeginsMovesAndEndsInOneFrameEndsOnTheNext) {
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(in.touches()[0].position, glm::vec2(14, 10));
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
     EXPECT_EQ(in.touches()[0].position, glm::vec2(18, 10));
     EXPECT_EQ(in.touches()[0].deltaPosition, glm::vec2(4, 0));
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     EXPECT_EQ(in.touchCount(), 0);
 }
 
 TEST(QuickTapPhases, OtherFingersAreNotHeldBack) {
     Input in;
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     in.TouchBegin(1, {10, 10});
     in.TouchEnd(1, {10, 10});
     in.TouchBegin(2, {50, 50});
@@ -119,19 +119,59 @@ TEST(QuickTapPhases, OtherFingersAreNotHeldBack) {
 
 TEST(QuickTapPhases, MouseClickWithinOneFrameIsDownThenUp) {
     Input in;
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     in.MouseDown({5, 5});
     in.MouseUp({6, 6});
     EXPECT_TRUE(in.GetMouseButtonDown());
     EXPECT_TRUE(in.GetMouseButton());
     EXPECT_FALSE(in.GetMouseButtonUp());
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     EXPECT_FALSE(in.GetMouseButtonDown());
     EXPECT_FALSE(in.GetMouseButton());
     EXPECT_TRUE(in.GetMouseButtonUp());
     EXPECT_EQ(in.mousePosition(), glm::vec2(6, 6));
 
-    in.BeginFrame();
+    in.BeginFrame(0.0);
     EXPECT_FALSE(in.GetMouseButtonUp());
+}
+
+// The page pushes the back key's press and its release in one frame: a check for a held key must see it.
+TEST(QuickTapPhases, KeyPressedAndReleasedWithinOneFrameIsHeldForThatFrame) {
+    Input in;
+    in.BeginFrame(0.0);
+    in.SetKey(engine::Key::Escape, true);
+    in.SetKey(engine::Key::Escape, false);
+    EXPECT_TRUE(in.GetKey(engine::Key::Escape));
+    EXPECT_TRUE(in.GetKeyDown(engine::Key::Escape));
+
+    in.BeginFrame(0.1);
+    EXPECT_FALSE(in.GetKey(engine::Key::Escape));
+    EXPECT_FALSE(in.GetKeyDown(engine::Key::Escape));
+
+    // Pressed again before the held release took effect: the key stays down.
+    in.SetKey(engine::Key::Space, true);
+    in.SetKey(engine::Key::Space, false);
+    in.SetKey(engine::Key::Space, true);
+    in.BeginFrame(0.2);
+    EXPECT_TRUE(in.GetKey(engine::Key::Space));
+}
+
+TEST(QuickTapPhases, HeldBackEventsKeepTheTimeTheyHappened) {
+    Input in;
+    in.BeginFrame(1.0);
+    in.TouchBegin(0, {1, 1}, 0.05);
+    in.TouchEnd(0, {2, 1}, 0.02);
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_DOUBLE_EQ(in.pointerEvents()[0].time, 0.95);
+
+    in.BeginFrame(1.1);
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_EQ(in.pointerEvents()[0].phase, TouchPhase::Ended);
+    EXPECT_DOUBLE_EQ(in.pointerEvents()[0].time, 0.98);
+    // A late event may reach back past the last frame, but not past the event before it.
+    in.TouchBegin(1, {1, 1}, 0.11);
+    EXPECT_DOUBLE_EQ(in.pointerEvents().back().time, 0.99);
+    in.TouchBegin(2, {1, 1}, 5.0);
+    EXPECT_DOUBLE_EQ(in.pointerEvents().back().time, 0.99);
 }

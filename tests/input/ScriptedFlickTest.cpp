@@ -33,7 +33,8 @@ TEST_P(ScriptedFlick, RaisesTheManagersEventsInDetectorOrder) {
     ASSERT_EQ(scene.recorder->flicks.size(), 2u);
     const FlickEventArgs& complete = scene.recorder->flicks[1];
     EXPECT_EQ(complete.EndInput()->ScreenPosition, glm::vec3(160, 400, 0));
-    EXPECT_EQ(complete.MovedDistance(), glm::vec3(-20, 0, 0));
+    // The stroke's last 50 ms of movement.
+    EXPECT_EQ(complete.MovedDistance(), glm::vec3(-60, 0, 0));
     EXPECT_NEAR(complete.Speed(), 1200.0f, 0.1f);
     EXPECT_EQ(scene.t.log->entries.size(), 0u);
 }

@@ -5,6 +5,12 @@
 
 using namespace engine;
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+extern "C" void flickball_touch(int kind, int id, float x, float y, double time);
+#endif
+
 namespace {
 
 // SDL's event queue alone, without a display: events are pushed as the window system would send them.
@@ -29,12 +35,18 @@ class SdlInputTest : public ::testing::Test {
         SDL_PushEvent(&event);
     }
     void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+#ifdef __EMSCRIPTEN__
+        // In the browser touches come from the page's pointer events, not from SDL.
+        const int kind = type == SDL_FINGERDOWN ? 0 : type == SDL_FINGERMOTION ? 1 : 2;
+        flickball_touch(kind, static_cast<int>(finger), x, y, emscripten_get_now());
+#else
         SDL_Event event{};
         event.type = type;
         event.tfinger.fingerId = finger;
         event.tfinger.x = x;
         event.tfinger.y = y;
         SDL_PushEvent(&event);
+#endif
     }
     void Key(Uint32 type, SDL_Keycode code, bool repeat = false) {
         SDL_Event event{};
@@ -44,7 +56,7 @@ class SdlInputTest : public ::testing::Test {
         SDL_PushEvent(&event);
     }
     void Frame(glm::ivec2 window = {480, 800}, glm::ivec2 drawable = {480, 800}) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         sdl.Pump(t.world, window, drawable);
     }
     Input& input() { return t.world.input(); }

@@ -32,7 +32,7 @@ TEST(TouchManager, FirstFrameFollowsTheFirstTouchThatBegan) {
     scene.Step([](Input& in) {
         // Finger 7 was already down before the game's first frame.
         in.TouchBegin(7, {1, 1});
-        in.BeginFrame();
+        in.BeginFrame(0.0);
         in.TouchBegin(4, {10, 20});
     });
     const CustomInput& first = *scene.manager->lastInput;

@@ -77,11 +77,12 @@ class TouchScene {
     }
 
     void Step(const std::function<void(engine::Input&)>& feed = {}) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         if (feed) feed(t.world.input());
-        t.world.Frame(TestWorld::kDt);
+        t.world.Frame(dt);
     }
 
+    double dt = TestWorld::kDt;
     TestWorld t;
     TouchManager* manager = nullptr;
     FlickDetector* flick = nullptr;

@@ -41,7 +41,7 @@ class CourseClimbTest : public ::testing::Test {
         Input& input = t.world.input();
         CloseAdvertisement();
         for (int frame = 0; frame <= 8; ++frame, at += step) {
-            input.BeginFrame();
+            input.BeginFrame(t.world.time());
             if (frame == 0) input.PointerDown(at);
             if (frame > 0 && frame < 8) input.PointerMove(at);
             if (frame == 8) input.PointerUp(at);
@@ -65,7 +65,7 @@ class CourseClimbTest : public ::testing::Test {
     }
     // A frame that closes the advertisement covering the screen, if one does (it holds the game's clock).
     void CloseAdvertisement() {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         t.world.input().AddAction({UiAction::Kind::AdClose, ""});
         t.world.Frame(TestWorld::kDt);
     }
@@ -74,7 +74,7 @@ class CourseClimbTest : public ::testing::Test {
         glm::vec2 at = glm::vec2(t.world.screenWidth, t.world.screenHeight) * 0.5f;
         Input& input = t.world.input();
         for (int frame = 0; frame < 6; ++frame) {
-            input.BeginFrame();
+            input.BeginFrame(t.world.time());
             if (frame == 0 || frame == 4) input.PointerDown(at);
             if (frame == 1 || frame == 5) input.PointerUp(at);
             t.world.Frame(TestWorld::kDt);

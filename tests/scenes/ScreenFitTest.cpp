@@ -63,7 +63,7 @@ class ScreenFitTest : public ::testing::Test {
         t.Frames(frames);
     }
     void Click(const std::string& object) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         t.world.input().AddAction({UiAction::Kind::Click, object});
         t.world.Frame(TestWorld::kDt);
     }

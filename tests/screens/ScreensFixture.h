@@ -59,7 +59,7 @@ class ScreensTest : public ::testing::Test {
     void Frames(int count) { t.Frames(count); }
     // One frame whose input `feed` fills.
     void FrameWith(const std::function<void(engine::Input&)>& feed) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         feed(t.world.input());
         t.world.Frame(TestWorld::kDt);
     }

@@ -98,6 +98,26 @@ TEST_F(ScreensTest, BackKeyHeldOnTheTitleQuitsOnce) {
     EXPECT_EQ(10 + RunUntil([&] { return world().quitRequested(); }), kBackKey);
 }
 
+// The page pushes the back key's press and release within one frame.
+TEST_F(ScreensTest, BackKeyPressedAndReleasedWithinOneFrameActsOnEveryScreen) {
+    world().platform = engine::RuntimePlatform::Android;
+    auto tap = [&] {
+        FrameWith([](engine::Input& in) {
+            in.SetKey(engine::Key::Escape, true);
+            in.SetKey(engine::Key::Escape, false);
+        });
+    };
+    EnterSelectReady();
+    tap();
+    EXPECT_GT(FramesUntilScene("scene_title"), 0);
+    Enter("scene_ranking");
+    tap();
+    EXPECT_GT(FramesUntilScene("scene_title"), 0);
+    Enter("scene_title");
+    tap();
+    EXPECT_GT(RunUntil([&] { return world().quitRequested(); }), 0);
+}
+
 TEST_F(ScreensTest, BackKeyOnTheDesktopDoesNothing) {
     for (const char* screen : {"scene_title", "scene_select", "scene_ranking"}) {
         SCOPED_TRACE(screen);

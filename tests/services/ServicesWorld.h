@@ -34,7 +34,7 @@ class ServicesWorld : public TestWorld {
     }
     // One frame whose input `feed` fills.
     void FrameWith(const std::function<void(engine::Input&)>& feed) {
-        world.input().BeginFrame();
+        world.input().BeginFrame(world.time());
         feed(world.input());
         world.Frame(kDt);
     }

@@ -40,7 +40,7 @@ TEST(FrameOrder, ServicesBeginTheFrameAfterStartsAndBeforePhysicsWithUiClicksFir
         auto& canvas = Canvas::Create(w);
         w.CreateObject("StartButton", &canvas).AddComponent<Button>("Start", handlers.ref(), "StartPressed");
     });
-    t.world.input().BeginFrame();
+    t.world.input().BeginFrame(t.world.time());
     t.world.input().AddAction({UiAction::Kind::Click, "StartButton"});
     t.world.Frame(0.02);
     EXPECT_EQ(journal,

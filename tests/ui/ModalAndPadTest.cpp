@@ -21,10 +21,10 @@ class ModalAndPad : public UiScene {
         overlay = &panel;
     }
     void Pad(PadButton button) {
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         t.world.input().SetPadButton(button, true);
         t.world.Frame(TestWorld::kDt);
-        t.world.input().BeginFrame();
+        t.world.input().BeginFrame(t.world.time());
         t.world.input().SetPadButton(button, false);
         t.world.Frame(TestWorld::kDt);
     }

@@ -55,7 +55,7 @@ class UiScene : public ::testing::Test {
         ASSERT_FALSE(parsed.error) << parsed.error->Describe();
         engine::ScriptInputSource source(parsed.events);
         while (t.world.frameCount() <= last) {
-            t.world.input().BeginFrame();
+            t.world.input().BeginFrame(t.world.time());
             source.Apply(t.world.frameCount(), t.world.input());
             t.world.Frame(TestWorld::kDt);
         }

@@ -205,6 +205,12 @@ class Browser:
         self.evaluate("new Promise((done) => { let left = %d; const next = () => --left > 0 ? "
                       "requestAnimationFrame(next) : done(); requestAnimationFrame(next); })" % count)
 
+    def frame_rate(self, seconds=2.0):
+        """The page's animation frames per second, counted over `seconds`."""
+        return self.evaluate("new Promise((done) => { let n = 0; const t0 = performance.now(); const next = (t) => "
+                             "{ if (t - t0 < %d) { n++; requestAnimationFrame(next); } else done(n * 1000 / (t - t0)); }; "
+                             "requestAnimationFrame(next); })" % (seconds * 1000))
+
     def open(self, url):
         self.console = []
         self.call("Page.navigate", url=url)
@@ -217,6 +223,33 @@ class Browser:
         self.call_all([("Input.dispatchTouchEvent",
                         {"type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]})
                        for kind, x, y in events])
+
+    def finger(self, path, every=0.016, lift=0.008):
+        """One finger at its own pace, whatever the page is doing: down at the first (x, y) of `path`, a move
+        to each next one `every` seconds, the lift `lift` seconds after the last move. Each event is sent on
+        time and the answers are read after, as a touch screen does not wait for the page."""
+        steps = [("touchStart", path[0], 0.0)] + [("touchMove", p, every * i) for i, p in enumerate(path[1:], 1)]
+        steps.append(("touchEnd", path[-1], every * (len(path) - 1) + lift))
+        first, start, answered = self.next_id + 1, time.time(), 0
+        for kind, (x, y), at in steps:
+            while (left := start + at - time.time()) > 0:
+                if select.select([self.ws.sock], [], [], left)[0]:
+                    answered += self._answer(first)
+            self.next_id += 1
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Input.dispatchTouchEvent", "params": {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]}}))
+        while answered < len(steps):
+            answered += self._answer(first)
+
+    def _answer(self, first):
+        """Reads one message: 1 for an answer to a call from `first` on, 0 for anything else (noted)."""
+        message = json.loads(self.ws.recv())
+        if first <= message.get("id", 0) <= self.next_id:
+            if "error" in message:
+                raise RuntimeError(f"Input.dispatchTouchEvent: {message['error']}")
+            return 1
+        self.note(message)
+        return 0
 
     def tap(self, x, y, hold=0.1):
         self.touch("touchStart", x, y)

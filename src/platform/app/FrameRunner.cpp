@@ -24,10 +24,10 @@ FrameRunner::~FrameRunner() {
     if (until_) Log::RemoveSink(until_);
 }
 
-void FrameRunner::BeginInput() {
+void FrameRunner::BeginInput(double dt) {
     phaseStart_ = Clock::now();
     World& world = context_.world;
-    world.input().BeginFrame();
+    world.input().BeginFrame(world.time() + dt);
     if (script_) script_->Apply(world.frameCount(), world.input());
 }
 

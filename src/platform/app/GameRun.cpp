@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& path) {
+std::unique_ptr<ScriptInputSource> LoadScript(const Options& options) {
+    const auto& path = options.inputFile;
     if (!path) return nullptr;
     std::string text;
     if (auto problem = ReadFile(*path, kMaxInputScriptBytes, text)) {
@@ -23,6 +24,10 @@ std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& 
     }
     ParsedScript parsed = ParseInputScript(text);
     if (parsed.error) throw RunError{2, parsed.error->Describe()};
+    // A window's frame time varies: there an event older than the one before it counts from that one.
+    if (auto late = options.headless ? CheckFrameTimes(parsed.events, options.dt) : std::nullopt) {
+        throw RunError{2, late->Describe()};
+    }
     return std::make_unique<ScriptInputSource>(std::move(parsed.events));
 }
 
@@ -42,7 +47,7 @@ bool WriteSnapshot(AppContext& context) {
 }  // namespace
 
 GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(options)) {
-    auto script = LoadScript(options_.inputFile);
+    auto script = LoadScript(options_);
     if (options_.logFile) {
         fileLog_ = std::make_shared<FileLogSink>(*options_.logFile);
         if (!fileLog_->error().empty()) {
@@ -104,7 +109,7 @@ bool GameRun::Frame() {
         code_ = window_->Frame();
         return code_ == 0 && !runner_->ShouldStop();
     }
-    runner_->BeginInput();
+    runner_->BeginInput(options_.dt);
     runner_->Run(options_.dt);
     return !runner_->ShouldStop();
 }

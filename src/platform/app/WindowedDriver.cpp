@@ -53,7 +53,7 @@ int WindowedDriver::Frame() {
     try {
         // A long stall (a dragged window, a slow disk) moves the game on by the catch-up limit at most.
         double dt = std::min(pacer_.NextFrame(), static_cast<double>(World::kMaxCatchUp));
-        runner_.BeginInput();
+        runner_.BeginInput(dt);
         glm::ivec2 size = window_.DrawableSize();
         events_.Pump(world, window_.WindowSize(), size);
         world.screenWidth = size.x;
