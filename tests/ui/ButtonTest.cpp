@@ -109,7 +109,7 @@ TEST_F(UiScene, AButtonShowsTheMouseOverItSinksWhileHeldAndSpringsBackAfterItsCl
     ScriptInputSource source(parsed.events);
     auto runTo = [&](int64_t last) {
         while (t.world.frameCount() <= last) {
-            t.world.input().BeginFrame();
+            t.world.input().BeginFrame(t.world.time());
             source.Apply(t.world.frameCount(), t.world.input());
             t.world.Frame(TestWorld::kDt);
         }
