@@ -1,11 +1,13 @@
 #include "platform/app/WindowedDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
+#include "platform/render/RendererName.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WindowMode.h"
 
@@ -13,6 +15,8 @@ namespace engine {
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
+// Physics may catch up for one frame's period of wall time; past it the steps owed are dropped.
+constexpr std::chrono::duration<double> kCatchUpWall(1.0 / kFramesPerSecond);
 
 FramePacer MakePacer() {
 #ifdef __EMSCRIPTEN__
@@ -22,6 +26,12 @@ FramePacer MakePacer() {
 #else
     return FramePacer(kFramesPerSecond);
 #endif
+}
+
+MultisampleMode ModeOf(const std::string& option) {
+    if (option == "on") return MultisampleMode::On;
+    if (option == "off") return MultisampleMode::Off;
+    return MultisampleMode::Auto;
 }
 
 int Fail(const std::string& message) {
@@ -36,22 +46,31 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
       ui_(FontFile().string(), BakedFont::OfThisBuild()),
-      pacer_(MakePacer()) {
+      pacer_(MakePacer()),
+      multisampling_(ModeOf(context.options.multisampling), 1.0 / kFramesPerSecond) {
+    multisampling_.SetRenderer(RendererName());
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();
     if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);
     auto& mode = context_.world.Service<WindowMode>();
     mode.apply = [this](bool on) { window_.SetFullscreen(on); };
     if (mode.fullscreen()) window_.SetFullscreen(true);
+    context_.world.setCatchUpLimit([this] { return FramePacer::Clock::now() >= catchUpEnd_; });
 }
+
+WindowedDriver::~WindowedDriver() { context_.world.setCatchUpLimit(nullptr); }
 
 int WindowedDriver::Frame() {
     World& world = context_.world;
     const Options& options = context_.options;
     try {
         // A long stall (a dragged window, a slow disk) moves the game on by the catch-up limit at most.
-        double dt = std::min(pacer_.NextFrame(), static_cast<double>(World::kMaxCatchUp));
+        double interval = pacer_.NextFrame();
+        multisampling_.FrameTook(interval);
+        double dt = std::min(interval, static_cast<double>(World::kMaxCatchUp));
         runner_.BeginInput();
+        catchUpEnd_ = FramePacer::Clock::now() +
+                      std::chrono::duration_cast<FramePacer::Clock::duration>(kCatchUpWall);
         glm::ivec2 size = window_.DrawableSize();
         events_.Pump(world, window_.WindowSize(), size);
         world.screenWidth = size.x;
@@ -59,6 +78,7 @@ int WindowedDriver::Frame() {
         runner_.Run(dt, [&] {
             // A minimised window has no pixels to draw.
             if (size.x <= 0 || size.y <= 0) return;
+            scene_.setMultisampling(multisampling_.on());
             scene_.Render(world, size.x, size.y);
             ui_.Render(world, size.x, size.y);
         });
@@ -81,6 +101,11 @@ int WindowedDriver::Finish() {
     const auto& screenshot = context_.options.screenshotFile;
     if (screenshot && !ranFrame_) return Fail("no frame ran, so there is no screenshot for " + *screenshot);
     return 0;
+}
+
+std::string WindowedDriver::StatsReport() const {
+    if (multisampling_.on()) return "multisampling on";
+    return "multisampling off (" + multisampling_.reason() + ")";
 }
 
 }  // namespace engine

@@ -33,7 +33,9 @@ SceneRenderer::SceneRenderer()
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &sphereArray_); }
 
 void SceneRenderer::Render(World& world, int width, int height) {
-    multisampled_ = target_.Bind(width, height);
+    multisampled_ = multisample_ && target_.Bind(width, height);
+    // Its buffers go when it is off, as on a device that cannot keep them up.
+    if (!multisample_) target_.Release();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -144,8 +146,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Meshes come from several makers with either winding; both faces are drawn.
-    glDisable(GL_CULL_FACE);
+    // The meshes face outward, wound clockwise on the screen in this left-handed world: back faces are
+    // never seen. The spheres' quads face the camera.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     instances_.Upload(batch_);
 
@@ -161,8 +165,16 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
         const SurfaceProgram& program = sphere ? sphereProgram_ : meshProgram_;
         bool newProgram = !before || !before->buffers != sphere;
         if (newProgram) {
-            program.Use(light, multisampled_);
-            if (sphere) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            program.Use(light);
+            if (sphere) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            // The outline's coverage goes to the samples, or without them is blended over what lies behind.
+            if (sphere && multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            if (sphere && !multisampled_) {
+                glEnable(GL_BLEND);
+                // The window's alpha stays whole: the page behind a browser's canvas must not show.
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            }
         }
         if (newProgram || before->pattern != run.pattern) program.SetPattern(run.pattern);
         auto count = static_cast<GLsizei>(end - first);
@@ -179,6 +191,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
         first = end;
     }
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

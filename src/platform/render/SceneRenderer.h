@@ -24,9 +24,10 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Draws into the window's framebuffer of `width` × `height` pixels, through a multisampled one where the
-    // GL has it.
+    // Draws into the window's framebuffer of `width` × `height` pixels, through a multisampled one while
+    // multisampling is wanted and the GL has it.
     void Render(World& world, int width, int height);
+    void setMultisampling(bool on) { multisample_ = on; }
 
   private:
     struct Lighting {
@@ -61,6 +62,7 @@ class SceneRenderer {
     SurfaceProgram meshProgram_;
     SurfaceProgram sphereProgram_;
     SceneTarget target_;
+    bool multisample_ = true;
     // This frame's target, or the window's plain framebuffer.
     bool multisampled_ = false;
     // The spheres' quads are made from the vertex number: an array with no vertex buffers.

@@ -20,6 +20,8 @@ class SceneTarget {
     bool Bind(int width, int height);
     // Copies what was drawn into the window's framebuffer, which is bound after.
     void Resolve() const;
+    // Gives back the buffers; a later Bind makes them again.
+    void Release() { Free(); }
 
   private:
     bool Make(int width, int height);
