@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/physics/Physics.h"
 
 namespace engine {
@@ -24,6 +26,9 @@ FrameRunner::~FrameRunner() {
 }
 
 void FrameRunner::BeginInput() {
+    // The first frame waits on shader compiles and uploads; the frames after it show a stall.
+    if (framesRun_ >= 2) longestFrame_ = std::max(longestFrame_, frameSeconds_);
+    frameSeconds_ = 0.0;
     phaseStart_ = Clock::now();
     World& world = context_.world;
     world.input().BeginFrame();
@@ -32,7 +37,9 @@ void FrameRunner::BeginInput() {
 
 void FrameRunner::EndPhase(Phase phase) {
     auto now = Clock::now();
-    phaseSeconds_[phase] += std::chrono::duration<double>(now - phaseStart_).count();
+    double seconds = std::chrono::duration<double>(now - phaseStart_).count();
+    phaseSeconds_[phase] += seconds;
+    frameSeconds_ += seconds;
     phaseStart_ = now;
 }
 
@@ -75,9 +82,9 @@ std::string FrameRunner::StatsReport(double wallSeconds) const {
     // Busy is the frame without the pacer's sleep.
     std::string report = fmt::format(
         "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
-        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}",
+        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}\nlongest busy frame after the first {:.3f} ms",
         framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd),
-        ms(kPresent), busy);
+        ms(kPresent), busy, 1000.0 * std::max(longestFrame_, framesRun_ >= 2 ? frameSeconds_ : 0.0));
     if (const auto* physics = context_.world.FindService<Physics>()) {
         report += fmt::format("\nbullet steps {}, bullet seconds {:.3f}", physics->bulletSteps(),
                               physics->bulletSeconds());
