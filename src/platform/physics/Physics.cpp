@@ -168,7 +168,7 @@ Physics::~Physics() {
 PhysicsBody& Physics::BodyOf(GameObject& object) {
     auto it = bodyOf_.find(&object);
     if (it != bodyOf_.end()) return *it->second;
-    bodies_.push_back(std::make_unique<PhysicsBody>(object, nextSerial_++, *dynamics_));
+    bodies_.push_back(std::make_unique<PhysicsBody>(object, nextSerial_++, *dynamics_, changed_));
     return *(bodyOf_[&object] = bodies_.back().get());
 }
 
@@ -195,9 +195,12 @@ void Physics::Left(PhysicsBody& body) {
 }
 
 void Physics::Prepare() {
-    for (auto& body : bodies_) {
+    changing_.swap(changed_);
+    for (PhysicsBody* body : changing_) {
+        body->changeListed = false;
         if (!body->queued && !body->PushIfMoved()) Queue(*body);
     }
+    changing_.clear();
     for (PhysicsBody* body : queued_) {
         body->queued = false;
         body->Build();
