@@ -23,7 +23,7 @@ game() {
   pinned "$build/bench/flickball_window_bench" --scene "$scene" --size "$size" --frames "$frames" \
     --data-dir "$data/store" --stats "$@" 2>/dev/null >"$data/out"
   sed -n 's/.*, busy \([0-9.]*\).*/\1/p' "$data/out" >>"$data/$name"
-  sed -n 's/^longest busy frame after the first \([0-9.]*\).*/\1/p' "$data/out" >>"$data/$name.longest"
+  sed -n 's/^longest busy frame \([0-9.]*\).*/\1/p' "$data/out" >>"$data/$name.longest"
 }
 plain() {
   pinned "$build/bench/flickball_bare_window" "$frames" "$1" | sed -n 's/^busy ms per frame //p' \

@@ -50,19 +50,19 @@ TEST(Raycast, AnyHitOnBoxesHullsAndSpheres) {
         float distance;
         bool hits;
     } cases[] = {
-        {{1.8f, 2, 0}, {0, -1, 0}, 3, true},    // the turned box's far end
-        {{0, 2, 0.7f}, {0, -1, 0}, 3, false},   // beside its turned width
-        {{1.8f, 2, 0}, {0, -1, 0}, 1.4f, false},  // short of its top
-        {{0.3f, 0, 0}, {0, -1, 0}, 3, false},   // from inside
-        {{-3, 0, 0.2f}, {1, 0, 0}, 5, true},    // along, into its end
-        {{10, 2, 1.5f}, {0, -1, 0}, 2.1f, true},  // onto the slope where it is high
+        {{1.8f, 2, 0}, {0, -1, 0}, 3, true},        // the turned box's far end
+        {{0, 2, 0.7f}, {0, -1, 0}, 3, false},       // beside its turned width
+        {{1.8f, 2, 0}, {0, -1, 0}, 1.4f, false},    // short of its top
+        {{0.3f, 0, 0}, {0, -1, 0}, 3, false},       // from inside
+        {{-3, 0, 0.2f}, {1, 0, 0}, 5, true},        // along, into its end
+        {{10, 2, 1.5f}, {0, -1, 0}, 2.1f, true},    // onto the slope where it is high
         {{10, 2, -1.5f}, {0, -1, 0}, 2.1f, false},  // over the slope where it is low
-        {{10, 0.4f, -1.5f}, {0, 0, 1}, 4, true},  // into the slope from its low end
-        {{10, 0, 0}, {0, 1, 0}, 3, false},      // from inside the ramp
-        {{-10, 3, 0.9f}, {0, -1, 0}, 5, true},  // the sphere's edge
-        {{-10, 3, 1.1f}, {0, -1, 0}, 5, false},  // past it
-        {{-10, 3, 0}, {0, 1, 0}, 5, false},     // away from it
-        {{-10, 0.5f, 0}, {0, -1, 0}, 5, false},  // from inside it
+        {{10, 0.4f, -1.5f}, {0, 0, 1}, 4, true},    // into the slope from its low end
+        {{10, 0, 0}, {0, 1, 0}, 3, false},          // from inside the ramp
+        {{-10, 3, 0.9f}, {0, -1, 0}, 5, true},      // the sphere's edge
+        {{-10, 3, 1.1f}, {0, -1, 0}, 5, false},     // past it
+        {{-10, 3, 0}, {0, 1, 0}, 5, false},         // away from it
+        {{-10, 0.5f, 0}, {0, -1, 0}, 5, false},     // from inside it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(s.physics().Raycast(c.origin, c.direction, c.distance), c.hits)

@@ -1,6 +1,6 @@
-#include "platform/render/MultisampleChoice.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/MultisampleChoice.h"
 
 using engine::MultisampleChoice;
 using engine::MultisampleMode;
@@ -15,7 +15,8 @@ TEST(MultisampleChoice, SoftwareRenderersAreToldFromHardwareOnes) {
         bool software;
     } cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         true},
         {"Gallium 0.4 on softpipe", true},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0)", false},

@@ -79,10 +79,11 @@ std::string FrameRunner::StatsReport(double wallSeconds) const {
     auto ms = [&](Phase p) { return phaseSeconds_[p] * 1000.0 / frames; };
     double busy = 0.0;
     for (int p = 0; p < kPhaseCount; ++p) busy += ms(static_cast<Phase>(p));
-    // Busy is the frame without the pacer's sleep.
+    // Busy is the frame without the pacer's sleep; the longest leaves out the first, which waits on shader
+    // compiles and uploads.
     std::string report = fmt::format(
         "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
-        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}\nlongest busy frame after the first {:.3f} ms",
+        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}\nlongest busy frame {:.3f} ms",
         framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd),
         ms(kPresent), busy, 1000.0 * std::max(longestFrame_, framesRun_ >= 2 ? frameSeconds_ : 0.0));
     if (const auto* physics = context_.world.FindService<Physics>()) {

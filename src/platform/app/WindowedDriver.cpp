@@ -1,5 +1,7 @@
 #include "platform/app/WindowedDriver.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,7 +49,8 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       window_("flickball", context.options.width, context.options.height),
       ui_(FontFile().string(), BakedFont::OfThisBuild()),
       pacer_(MakePacer()),
-      multisampling_(ModeOf(context.options.multisampling), 1.0 / kFramesPerSecond) {
+      multisampling_(ModeOf(context.options.multisampling), 1.0 / kFramesPerSecond),
+      resolution_(1.0 / kFramesPerSecond) {
     multisampling_.SetRenderer(RendererName());
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();
@@ -67,18 +70,23 @@ int WindowedDriver::Frame() {
         // A long stall (a dragged window, a slow disk) moves the game on by the catch-up limit at most.
         double interval = pacer_.NextFrame();
         multisampling_.FrameTook(interval);
+        // Once multisampling is off, the 3D scene's resolution follows what the device sustains.
+        if (!multisampling_.on()) resolution_.FrameTook(interval);
         double dt = std::min(interval, static_cast<double>(World::kMaxCatchUp));
         runner_.BeginInput();
-        catchUpEnd_ = FramePacer::Clock::now() +
-                      std::chrono::duration_cast<FramePacer::Clock::duration>(kCatchUpWall);
+        catchUpEnd_ =
+            FramePacer::Clock::now() + std::chrono::duration_cast<FramePacer::Clock::duration>(kCatchUpWall);
         glm::ivec2 size = window_.DrawableSize();
-        events_.Pump(world, window_.WindowSize(), size);
+        glm::ivec2 windowSize = window_.WindowSize();
+        events_.Pump(world, windowSize, size);
         world.screenWidth = size.x;
         world.screenHeight = size.y;
         runner_.Run(dt, [&] {
             // A minimised window has no pixels to draw.
             if (size.x <= 0 || size.y <= 0) return;
             scene_.setMultisampling(multisampling_.on());
+            if (windowSize.x > 0) resolution_.SetPixelRatio(static_cast<float>(size.x) / windowSize.x);
+            scene_.setScale(resolution_.scale());
             scene_.Render(world, size.x, size.y);
             ui_.Render(world, size.x, size.y);
         });
@@ -104,8 +112,11 @@ int WindowedDriver::Finish() {
 }
 
 std::string WindowedDriver::StatsReport() const {
-    if (multisampling_.on()) return "multisampling on";
-    return "multisampling off (" + multisampling_.reason() + ")";
+    std::string report =
+        multisampling_.on() ? "multisampling on" : "multisampling off (" + multisampling_.reason() + ")";
+    report += fmt::format("\n3D scene at {:.2f} of the window's width (floor {:.2f})", resolution_.scale(),
+                          resolution_.floor());
+    return report;
 }
 
 }  // namespace engine

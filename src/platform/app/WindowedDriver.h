@@ -9,6 +9,7 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/MultisampleChoice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SceneResolution.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 
@@ -39,6 +40,7 @@ class WindowedDriver {
     SdlInput events_;
     FramePacer pacer_;
     MultisampleChoice multisampling_;
+    SceneResolution resolution_;
     FramePacer::Clock::time_point catchUpEnd_;
     bool ranFrame_ = false;
 };

@@ -85,7 +85,8 @@ class AnyHitAlongRay : public btBroadphaseRayCallback {
     AnyHitAlongRay(const btVector3& from, const btVector3& to) : from_(from), to_(to) {
         btVector3 direction = (to - from).normalized();
         for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
             m_signs[axis] = m_rayDirectionInverse[axis] < 0;
         }
         m_lambda_max = direction.dot(to - from);

@@ -17,7 +17,7 @@ class RigidBody;
 // What one object is in the Bullet world: the shapes of its enabled colliders on one Bullet body, which moves
 // when the object has an enabled RigidBody and is not static. Shapes are built lazily: a change takes the
 // body out of the world at once, and Build puts it back before Bullet next looks at it.
-class PhysicsBody : TransformWatcher {
+class PhysicsBody final : TransformWatcher {
   public:
     // A body whose object moves goes on `changed` once, for the next Prepare to look at.
     PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamicsWorld& world,

@@ -16,8 +16,9 @@ std::string RendererName() {
     EM_ASM(
         {
             var info = GLctx.getExtension('WEBGL_debug_renderer_info');
-            var name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
-            stringToUTF8(String(name || ''), $0, $1);
+            var name =
+                info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
+            stringToUTF8(String(name || ""), $0, $1);
         },
         name.data(), name.size());
     return name.data();

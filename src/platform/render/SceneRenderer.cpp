@@ -32,10 +32,20 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &sphereArray_); }
 
-void SceneRenderer::Render(World& world, int width, int height) {
-    multisampled_ = multisample_ && target_.Bind(width, height);
-    // Its buffers go when it is off, as on a device that cannot keep them up.
-    if (!multisample_) target_.Release();
+void SceneRenderer::Render(World& world, int windowWidth, int windowHeight) {
+    int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale_)));
+    int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale_)));
+    bool full = width == windowWidth && height == windowHeight;
+    // A scene drawn smaller is not multisampled: a multisampled copy cannot be stretched.
+    multisampled_ = multisample_ && full;
+    bool onTarget = (multisampled_ || !full) && target_.Bind(width, height, multisampled_);
+    if (!onTarget) {
+        // Its buffers go when nothing needs them, as on a device that cannot keep them up.
+        target_.Release();
+        multisampled_ = false;
+        width = windowWidth;
+        height = windowHeight;
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -57,8 +67,8 @@ void SceneRenderer::Render(World& world, int width, int height) {
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, width, height);
-    if (multisampled_) target_.Resolve();
+    glViewport(0, 0, windowWidth, windowHeight);
+    if (onTarget) target_.Resolve(windowWidth, windowHeight);
     meshes_.Prune();
 }
 
@@ -166,8 +176,11 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
         bool newProgram = !before || !before->buffers != sphere;
         if (newProgram) {
             program.Use(light);
-            if (sphere) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (sphere) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
             // The outline's coverage goes to the samples, or without them is blended over what lies behind.
             if (sphere && multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
             if (sphere && !multisampled_) {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 
 #include "platform/core/Log.h"
