@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/app/StopSignals.h"
 #include "platform/physics/Physics.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ void FrameRunner::Run(double dt, const std::function<void()>& render) {
     if (render) render();
     EndPhase(kRender);
     world.EndFrame();
+    Log::Flush();
     EndPhase(kEnd);
     ++framesRun_;
 }
@@ -65,7 +67,7 @@ void FrameRunner::Present(const std::function<void()>& swap) {
 bool FrameRunner::ShouldStop() const {
     const Options& o = context_.options;
     World& world = context_.world;
-    if (world.quitRequested()) return true;
+    if (world.quitRequested() || StopSignals::Received()) return true;
     if (until_ && until_->reached) return true;
     if (o.frames && framesRun_ >= *o.frames) return true;
     if (o.seconds && world.time() + 1e-9 >= *o.seconds) return true;
