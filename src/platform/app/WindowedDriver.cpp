@@ -85,7 +85,8 @@ int WindowedDriver::Frame() {
             // A minimised window has no pixels to draw.
             if (size.x <= 0 || size.y <= 0) return;
             scene_.setMultisampling(multisampling_.on());
-            if (windowSize.x > 0) resolution_.SetPixelRatio(static_cast<float>(size.x) / windowSize.x);
+            if (windowSize.x > 0)
+                resolution_.SetPixelRatio(static_cast<float>(size.x) / static_cast<float>(windowSize.x));
             scene_.setScale(resolution_.scale());
             scene_.Render(world, size.x, size.y);
             ui_.Render(world, size.x, size.y);
