@@ -13,6 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -121,6 +122,7 @@ GameObject& AddObstacleTemplate(World& world) {
     ball.AddComponent<engine::SphereCollider>().setRadius(kObstacleRadius);
     ball.AddComponent<engine::RigidBody>();
     ball.AddComponent<OtherBall>();
+    ball.AddComponent<engine::Interpolated>();
     ball.setActive(false);
     return ball;
 }
@@ -133,6 +135,7 @@ void AddCamera(World& world) {
     camera.AddComponent<engine::Camera>();
     scenekit::AddAtmosphere(camera);
     camera.AddComponent<CameraFollow>();
+    camera.AddComponent<engine::Interpolated>();
 }
 
 }  // namespace

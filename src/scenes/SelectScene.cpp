@@ -2,6 +2,7 @@
 
 #include "display/AspectCamera.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Canvas.h"
 #include "progress/SaveScript.h"
@@ -83,6 +84,7 @@ void BuildSelectScene(World& world) {
     camera.AddComponent<engine::Camera>().backgroundColor = kSky;
     scenekit::AddAtmosphere(camera);
     camera.AddComponent<CameraFollowSelect>();
+    camera.AddComponent<engine::Interpolated>();
     camera.AddComponent<AspectCamera>();
 
     GameObject& canvas = engine::Canvas::Create(world);

@@ -7,6 +7,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -60,6 +61,7 @@ GameObject& AddBall(World& world) {
     ball.AddComponent<engine::MeshRenderer>(kBallColor, engine::SurfacePattern::Ball);
     ball.AddComponent<engine::SphereCollider>();
     ball.AddComponent<engine::RigidBody>().setUseGravity(false);
+    ball.AddComponent<engine::Interpolated>();
     ball.AddComponent<TitleTouchListener>();
     return ball;
 }

@@ -20,13 +20,15 @@ constexpr double kFramesPerSecond = 60.0;
 // Physics may catch up for one frame's period of wall time; past it the steps owed are dropped.
 constexpr std::chrono::duration<double> kCatchUpWall(1.0 / kFramesPerSecond);
 
-FramePacer MakePacer() {
+FramePacer MakePacer([[maybe_unused]] const Window& window) {
 #ifdef __EMSCRIPTEN__
     // The browser's animation frames pace the loop; a sleep would only stall the page.
     return FramePacer(kFramesPerSecond,
                       {[] { return FramePacer::Clock::now(); }, [](FramePacer::Clock::time_point) {}});
 #else
-    return FramePacer(kFramesPerSecond);
+    // With vsync a frame per refresh (120 or 144 on such screens) keeps motion even; without, 60 and a sleep.
+    int rate = window.VsyncRate();
+    return FramePacer(rate > 0 ? rate : kFramesPerSecond);
 #endif
 }
 
@@ -48,7 +50,7 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
       ui_(FontFile().string(), BakedFont::OfThisBuild()),
-      pacer_(MakePacer()),
+      pacer_(MakePacer(window_)),
       multisampling_(ModeOf(context.options.multisampling), 1.0 / kFramesPerSecond),
       resolution_(1.0 / kFramesPerSecond) {
     multisampling_.SetRenderer(RendererName());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -26,8 +27,19 @@ void Ui::BeginFrame() {
     // A handler may touch the input; walk a copy.
     auto actions = world_.input().actions();
     for (const UiAction& action : actions) Dispatch(action);
+    CancelDialog();
     Pointer();
     Pad();
+}
+
+void Ui::CancelDialog() {
+    Input& input = world_.input();
+    auto* dialog = world_.FindService<ConfirmDialog>();
+    if (!dialog || !dialog->isOpen()) return;
+    if (!input.GetKeyDown(Key::Escape) && !input.GetPadButtonDown(PadButton::B)) return;
+    // The key is the dialog's: the screen below must not take it for its own back key.
+    input.Capture();
+    dialog->Answer(false);
 }
 
 void Ui::Dispatch(const UiAction& action) {
@@ -73,6 +85,7 @@ void Ui::AnswerDialog(bool yes, const char* verb) {
 }
 
 void Ui::Pointer() {
+    if (std::exchange(gestureEnded_, false)) holdsPointer_ = false;
     const Input& input = world_.input();
     if (input.GetMouseButtonDown()) Press(input.mousePosition());
     if (input.GetMouseButtonUp()) Release(input.mousePosition());
@@ -92,6 +105,7 @@ void Ui::Pointer() {
             case TouchPhase::Canceled:
                 touchDown_ = false;
                 pressed_.reset();
+                gestureEnded_ = true;
                 break;
             default:
                 break;
@@ -99,11 +113,15 @@ void Ui::Pointer() {
     }
 }
 
-void Ui::Press(glm::vec2 screen) { pressed_ = RefTo(ButtonAt(screen)); }
+void Ui::Press(glm::vec2 screen) {
+    pressed_ = RefTo(ButtonAt(screen));
+    holdsPointer_ = static_cast<bool>(pressed_);
+}
 
 void Ui::Release(glm::vec2 screen) {
     Button* button = pressed_.get();
     pressed_.reset();
+    gestureEnded_ = true;
     if (button && ButtonAt(screen) == button) button->Click();
 }
 
