@@ -62,7 +62,7 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/flickball_bench
 	tools/bench-engine.sh $(BUILD)
-	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
+	tools/bench-window.sh $(BUILD)
 
 format: deps
 	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' ':!third_party' | xargs -r clang-format -i

@@ -96,7 +96,8 @@ void CheckPoint::OnContactBegin(const engine::Collision& collision) {
         SaveScript& save = SaveScript::instance();
         int32_t current = save.GetCurrentCheckPoint();
         if (current != -1 && n != current) script->SetInterstitial();
-        save.SetCurrentCheckPoint(n);
+        // The ball touches the same checkpoint again and again; only a change is a write.
+        if (n != current) save.SetCurrentCheckPoint(n);
     }
     engine::Log::Info("通過チェックポイントID=>[" + std::to_string(PATH_CHECK_POINT_ID) +
                       "] チェックポイントID[" + std::to_string(n) + "]");

@@ -52,6 +52,8 @@ TEST_F(ApplicationTest, ExitCodes) {
         {{"--headless", "--bogus"}, 2, "--bogus"},
         {{"--headless", "--size", "12by3"}, 2, "--size"},
         {{"--headless", "--platform", "ios"}, 2, "--platform"},
+        {{"--headless", "--multisampling", "sometimes"}, 2, "--multisampling"},
+        {{"--headless", "--scene", "scene_test", "--multisampling", "off", "--frames", "1"}, 0, ""},
         {{"--headless", "--input", (dir / "missing.txt").string()}, 2, "cannot read input script"},
     };
     for (auto& c : cases) {

@@ -263,6 +263,24 @@ TEST(Lifecycle, PhysicsStepsFollowTheFixedStepWithCatchUpLimit) {
     EXPECT_EQ(steps(), 2 + 17);
 }
 
+TEST(Lifecycle, CatchUpLimitDropsOwedStepsAndTheGameTimeWithThem) {
+    journal.clear();
+    TestWorld t;
+    t.Load("s", [](World& w) { w.CreateObject("A").AddComponent<Recorder>("a"); });
+    auto steps = [] { return std::count(journal.begin(), journal.end(), "a:step"); };
+    int asked = 0;
+    // A limit that lets three steps through per frame, as a wall clock on a heavy scene would.
+    t.world.setCatchUpLimit([&] { return ++asked % 3 == 0; });
+    t.Frames(1, 0.25);  // 12 steps owed and 0.01 s over
+    EXPECT_EQ(steps(), 3);
+    EXPECT_NEAR(t.world.deltaTime(), 0.07, 1e-6);
+    EXPECT_NEAR(t.world.time(), 0.07, 1e-6);
+    // The fraction of a step that was not owed carries over as ever: 0.01 + 0.01 makes one step.
+    t.Frames(1, 0.01);
+    EXPECT_EQ(steps(), 4);
+    EXPECT_NEAR(t.world.time(), 0.08, 1e-6);
+}
+
 TEST(Messages, ReachEveryAnsweringComponentAndUnknownNamesAreIgnored) {
     TestWorld t;
     int calls = 0;

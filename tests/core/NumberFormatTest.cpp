@@ -1,4 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "platform/core/NumberFormat.h"
 
@@ -37,6 +41,21 @@ TEST(NumberFormat, FloatsAreTakenToSevenSignificantDigitsFirst) {
     // 0.999f is 0.99900001…; times 100 as a float it is 99.9, which rounds to 100.
     EXPECT_EQ(FormatNumber(0.999f * 100.0f, "00"), "100");
     EXPECT_EQ(FormatNumber(0.1f + 0.2f, "0.000"), "0.300");
+}
+
+// Whole-number patterns take a short way for most values; it must agree with rounding the seven-digit
+// decimal, also a hair either side of every half.
+TEST(NumberFormat, WholeNumbersRoundAsTheirSevenDigitDecimals) {
+    for (int i = -20000; i <= 200000; ++i) {
+        float value = static_cast<float>(i) * 0.00499f;
+        for (float x : {value, std::nextafter(std::floor(value) + 0.5f, 0.0f), std::floor(value) + 0.5f,
+                        std::nextafter(std::floor(value) + 0.5f, 1e9f)}) {
+            double decimal = std::stod(fmt::format("{:.6e}", std::fabs(x)));
+            auto whole = static_cast<long>(std::floor(decimal + 0.5));
+            std::string expected = (x < 0 && whole != 0 ? "-" : "") + fmt::format("{:02d}", whole);
+            ASSERT_EQ(FormatNumber(x, "00"), expected) << fmt::format("{:.9g}", x);
+        }
+    }
 }
 
 TEST(NumberFormat, IntegersArePadded) {

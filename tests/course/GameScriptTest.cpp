@@ -126,6 +126,36 @@ TEST_F(GameScriptTest, PreparesOneObjectPerFrameAndTheBallLast) {
     }
 }
 
+TEST(GameScriptPreparation, SlowFramesPrepareAsManyObjectsAsTheSixtiethsTheyLasted) {
+    struct Case {
+        double dt;
+        int64_t doneAt;
+    };
+    // Seven objects: one a frame at 60 fps; at 20 fps the first frame takes one, the next two three each.
+    for (Case run : {Case{1.0 / 60.0, 7}, Case{0.05, 3}}) {
+        CourseWorld c;
+        c.world().scenes().Register("scene_title", [](World&) {});
+        c.Load("scene_01", [](World& w) {
+            auto& director = coursekit::AddCourseScreen(w).AddComponent<GameScript>();
+            auto& root = w.CreateObject("stageObject");
+            director.stageObject = root.ref();
+            for (int i = 0; i < 7; ++i) {
+                scenekit::AddBox(w, root, "Box" + std::to_string(i), {1, 1, 1}, glm::vec4(1))
+                    .transform()
+                    .setPosition({2.0f * static_cast<float>(i), 0, 10});
+            }
+        });
+        int64_t doneAt = -1;
+        for (int frame = 0; frame < 20 && doneAt < 0; ++frame) {
+            c.world().input().BeginFrame();
+            c.world().Frame(run.dt);
+            if (c.Logged(":処理終了:")) doneAt = frame;
+        }
+        EXPECT_EQ(doneAt, run.doneAt) << "at " << run.dt << " s a frame";
+        for (int i = 0; i < 7; ++i) EXPECT_TRUE(c.Logged(":Box" + std::to_string(i))) << i;
+    }
+}
+
 TEST_F(GameScriptTest, AnEmptyRootCountsDownAtOnceAndOpensPlayFourSecondsLater) {
     Build([](World&, GameObject&) {});
     Watch(1);

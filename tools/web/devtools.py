@@ -91,7 +91,7 @@ TITLE_COLOURS = 8
 class Browser:
     """One Chromium on a profile directory, one page, and the page's console lines."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, width=WIDTH, height=HEIGHT, ratio=RATIO):
         self.profile = profile
         command = [shutil.which("chromium") or "chromium", *CHROMIUM_FLAGS, f"--user-data-dir={profile}"]
         if os.geteuid() == 0:
@@ -113,8 +113,8 @@ class Browser:
         self.console = []
         self.call("Page.enable")
         self.call("Runtime.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                  deviceScaleFactor=RATIO, mobile=True)
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=True)
         self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def _page_socket(self, port_file):
@@ -206,10 +206,11 @@ class Browser:
                       "requestAnimationFrame(next) : done(); requestAnimationFrame(next); })" % count)
 
     def frame_rate(self, seconds=2.0):
-        """The page's animation frames per second, counted over `seconds`."""
-        return self.evaluate("new Promise((done) => { let n = 0; const t0 = performance.now(); const next = (t) => "
-                             "{ if (t - t0 < %d) { n++; requestAnimationFrame(next); } else done(n * 1000 / (t - t0)); }; "
-                             "requestAnimationFrame(next); })" % (seconds * 1000))
+        """The page's animation frames per second over a stretch of that many seconds."""
+        return self.evaluate("new Promise((done) => { let frames = 0, start = 0; const next = (now) => { "
+                             "if (!start) start = now; else frames++; if (now - start < %d) "
+                             "requestAnimationFrame(next); else done(frames * 1000 / (now - start)); }; "
+                             "requestAnimationFrame(next); })" % int(seconds * 1000))
 
     def open(self, url):
         self.console = []

@@ -54,6 +54,8 @@ class FrameRunner {
     std::unique_ptr<ScriptInputSource> script_;
     std::shared_ptr<UntilSink> until_;
     std::array<double, kPhaseCount> phaseSeconds_{};
+    double frameSeconds_ = 0.0;
+    double longestFrame_ = 0.0;
     std::chrono::steady_clock::time_point phaseStart_;
     int64_t framesRun_ = 0;
 };

@@ -119,7 +119,11 @@ int GameRun::Finish() {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     for (auto& hook : context_->exitHooks) hook();
     bool written = WriteSnapshot(*context_);
-    if (options_.stats) std::cout << runner_->StatsReport(wallSeconds) << std::endl;
+    if (options_.stats) {
+        std::cout << runner_->StatsReport(wallSeconds) << "\n";
+        if (window_) std::cout << window_->StatsReport() << "\n";
+        std::cout << std::flush;
+    }
     if (code_ == 0 && runner_->untilMissed()) code_ = 3;
     // The log is complete here: it is closed now, so that a failure to write it still sets the exit code.
     if (fileLog_) {

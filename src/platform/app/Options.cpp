@@ -89,6 +89,11 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
         ->capture_default_str();
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (windowed)");
     app.add_flag("--stats", o.stats, "print frame statistics at exit");
+    app.add_option("--multisampling", o.multisampling,
+                   "smooth the 3D scene's edges by multisampling: auto (off on software GL and when frames "
+                   "run late), on or off")
+        ->check(CLI::IsMember({"auto", "on", "off"}))
+        ->capture_default_str();
 
     auto* store = app.add_subcommand(
         "store", "read or change the records: list|get KEY|set KEY TEXT|set-int KEY N|clear");

@@ -29,6 +29,8 @@ struct Options {
     std::string ads = "ok";
     std::optional<std::string> screenshotFile;
     bool stats = false;
+    // Whether the 3D scene is multisampled: auto (by what the device sustains), on or off.
+    std::string multisampling = "auto";
 
     // `flickball store …`: the words after "store".
     bool storeCommand = false;

@@ -122,6 +122,7 @@ void Transform::Touch() {
     // version every step, never walks up the chain.
     static unsigned counter = 0;
     version_ = ++counter;
+    if (watcher_) watcher_->TransformChanged();
     for (Transform* child : children_) child->Touch();
 }
 

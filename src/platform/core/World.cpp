@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -335,7 +336,11 @@ void World::RunHook(std::vector<Component*>& list, Hook hook) {
 
 void World::RunPhysics(double dt) {
     accumulator_ += std::min(dt, static_cast<double>(kMaxCatchUp));
-    while (accumulator_ + kStepEpsilon >= kFixedStep) {
+    for (int steps = 0; accumulator_ + kStepEpsilon >= kFixedStep; ++steps) {
+        if (steps > 0 && catchUpLimit_ && catchUpLimit_()) {
+            DropOwedSteps();
+            break;
+        }
         inPhysics_ = true;
         EachSubsystem([](Subsystem& s) { s.BeforeFixedStep(); });
         RunHook(physicsHooks_, kHookPhysicsStep);
@@ -343,6 +348,13 @@ void World::RunPhysics(double dt) {
         inPhysics_ = false;
         accumulator_ -= kFixedStep;
     }
+}
+
+void World::DropOwedSteps() {
+    double owed = std::floor((accumulator_ + kStepEpsilon) / kFixedStep) * kFixedStep;
+    accumulator_ = std::max(0.0, accumulator_ - owed);
+    frameDuration_ -= owed;
+    deltaTime_ = static_cast<float>(frameDuration_);
 }
 
 void World::DeliverContactPair(GameObject& a, const Collision& aboutB, GameObject& b, const Collision& aboutA,
