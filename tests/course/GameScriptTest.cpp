@@ -147,7 +147,7 @@ TEST(GameScriptPreparation, SlowFramesPrepareAsManyObjectsAsTheSixtiethsTheyLast
         });
         int64_t doneAt = -1;
         for (int frame = 0; frame < 20 && doneAt < 0; ++frame) {
-            c.world().input().BeginFrame();
+            c.world().input().BeginFrame(c.world().time());
             c.world().Frame(run.dt);
             if (c.Logged(":処理終了:")) doneAt = frame;
         }
