@@ -49,6 +49,7 @@ TEST_F(ApplicationTest, ExitCodes) {
         {{"--headless", "--scene", "scene_test", "--until", "down at", "--frames", "5"}, 3, ""},
         {{"--headless", "--scene", "scene_test", "--input", bad}, 2, "input:2: unknown verb 'wiggle'"},
         {{"--headless", "--scene", "nowhere"}, 2, "no scene named nowhere"},
+        {{"--headless", "--frames", "1"}, 2, "the game names no first scene"},
         {{"--headless", "--bogus"}, 2, "--bogus"},
         {{"--headless", "--size", "12by3"}, 2, "--size"},
         {{"--headless", "--platform", "ios"}, 2, "--platform"},

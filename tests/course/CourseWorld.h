@@ -10,6 +10,7 @@
 #include "RunState.h"
 #include "TestWorld.h"
 #include "audio/AudioManager.h"
+#include "common/GameLayers.h"
 #include "course/CheckPoint.h"
 #include "course/Countdown.h"
 #include "course/CoursePreparation.h"
@@ -33,6 +34,7 @@ class CourseWorld {
     CourseWorld() : store(engine::KeyValueStore::OpenInMemory()) {
         engine::KeyValueStore::SetCurrent(store.get());
         ResetRunState();
+        gamelayers::Register(t.world);
     }
     ~CourseWorld() {
         ResetRunState();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "common/GameLayers.h"
 #include "course/OtherBall.h"
 #include "course/OtherBallShot.h"
 #include "platform/physics/MeshCollider.h"
@@ -19,6 +20,7 @@ namespace {
 
 class OtherBallTest : public ::testing::Test {
   protected:
+    OtherBallTest() { gamelayers::Register(t.world); }
     // An obstacle ball; without gravity it stays exactly where and how it is put.
     GameObject& Ball(const glm::vec3& position, bool gravity, const std::string& name = "OtherBall") {
         auto& ball = t.world.CreateObject(name);

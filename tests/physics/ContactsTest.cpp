@@ -107,7 +107,8 @@ TEST(Contacts, TheOtherLayerComesWithTheContact) {
     PhysicsScene s;
     std::vector<std::string> journal;
     auto& zone = s.Solid(Mesh::Box({4, 1, 4}), {0, -0.5f, 0}, "Zone");
-    zone.setLayer(s.world.NameToLayer("OtherBallDelete"));
+    s.world.NameLayer(12, "Removal");
+    zone.setLayer(s.world.NameToLayer("Removal"));
     auto& ball = s.Ball({0, 0.6f, 0});
     std::string layerName;
     ball.AddComponent<ContactJournal>(journal).onBegin = [&](const Collision& c) {
@@ -115,7 +116,7 @@ TEST(Contacts, TheOtherLayerComesWithTheContact) {
         s.world.Destroy(ball);
     };
     s.Steps(10);
-    EXPECT_EQ(layerName, "OtherBallDelete");
+    EXPECT_EQ(layerName, "Removal");
     EXPECT_EQ(s.world.Find("Ball"), nullptr);
 }
 

@@ -49,7 +49,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     std::optional<std::string> size, dt, frames, seconds;
     app.add_flag("--headless", o.headless, "run without a window at a fixed frame time, then exit");
     app.add_option("--data-dir", o.dataDir, "where records.db lives");
-    app.add_option("--scene", o.scene, "first scene")->capture_default_str();
+    app.add_option("--scene", o.scene, "first scene (default: the game's title)");
     auto* platform = app.add_option("--platform", o.platform, "what the game believes it runs on")
                          ->check(CLI::IsMember({"desktop", "android"}))
                          ->capture_default_str();

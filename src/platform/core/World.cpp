@@ -29,8 +29,6 @@ World::World() {
     layerNames_[2] = "Ignore Raycast";
     layerNames_[4] = "Water";
     layerNames_[5] = "UI";
-    layerNames_[8] = "Ball";
-    layerNames_[9] = "OtherBallDelete";
     LiveWorlds().push_back(this);
 }
 
@@ -222,6 +220,12 @@ void World::AddSubsystem(Subsystem& subsystem, int order) {
 const std::string& World::LayerToName(int layer) const {
     static const std::string none;
     return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
+}
+
+void World::NameLayer(int layer, std::string name) {
+    if (layer < 0 || layer >= 32)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not 0 to 31");
+    layerNames_[static_cast<size_t>(layer)] = std::move(name);
 }
 
 int World::NameToLayer(const std::string& name) const {

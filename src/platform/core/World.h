@@ -89,7 +89,8 @@ class World {
     template <class T>
     T* FindService() const;
 
-    // Layers 0–31 and their names.
+    // Layers 0–31 and their names; the engine names 0 to 5, the game the rest it uses.
+    void NameLayer(int layer, std::string name);
     const std::string& LayerToName(int layer) const;
     int NameToLayer(const std::string& name) const;
 
