@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/Finite.h"
+
 namespace engine {
 namespace {
 
@@ -244,6 +246,7 @@ void World::OpenURL(const std::string& url) {
 }
 
 void World::Frame(double dt) {
+    ENGINE_ASSERT_FINITE(dt);
     Update(dt);
     EndFrame();
 }
