@@ -14,32 +14,35 @@ using coursekit::DropOn;
 namespace {
 
 // Every checkpoint of a course, 0 to the goal, each pad with its CheckPoint, and the ball on checkpoint 0.
+void Build(CourseWorld& c) {
+    c.Load("scene_01", [](World& w) {
+        coursekit::AddCourseScreen(w);
+        auto& stage = w.CreateObject("stageObject");
+        coursekit::AddBall(w, stage, {0, 0.5f, 0});
+        for (int n = 0; n <= CheckPoint::NUMBER; ++n)
+            coursekit::AddCheckPoint(w, stage, n, coursekit::PadPosition(n));
+    });
+    c.Frames(2);
+    GameScript::isStartCountDownFinish = true;
+    c.Object("GameSystem").GetComponent<Countdown>()->ReStart();
+}
+// Rolls from checkpoint `from` onto every later one in order, a little longer on each.
+void RunFrom(CourseWorld& c, int from) {
+    for (int n = from + 1; n <= CheckPoint::NUMBER; ++n) {
+        c.Seconds(0.1 * (n % 4));
+        DropOn(c, n);
+    }
+}
+
 class GoalDisplayTest : public ::testing::Test {
   protected:
-    void Build() {
-        c.Load("scene_01", [](World& w) {
-            coursekit::AddCourseScreen(w);
-            auto& stage = w.CreateObject("stageObject");
-            coursekit::AddBall(w, stage, {0, 0.5f, 0});
-            for (int n = 0; n <= CheckPoint::NUMBER; ++n)
-                coursekit::AddCheckPoint(w, stage, n, coursekit::PadPosition(n));
-        });
-        c.Frames(2);
-        GameScript::isStartCountDownFinish = true;
-        c.Object("GameSystem").GetComponent<Countdown>()->ReStart();
-    }
+    void Build() { ::Build(c); }
     // A record as an earlier run left it.
     void Record(int n, const std::string& time) {
         c.store->SetString("CheckPoint_" + std::to_string(n), "true");
         c.store->SetString("CheckPointTime_" + std::to_string(n), time);
     }
-    // Rolls from checkpoint `from` onto every later one in order, a little longer on each.
-    void RunFrom(int from) {
-        for (int n = from + 1; n <= CheckPoint::NUMBER; ++n) {
-            c.Seconds(0.1 * (n % 4));
-            DropOn(c, n);
-        }
-    }
+    void RunFrom(int from) { ::RunFrom(c, from); }
     // The sum of the segment times this run's passes logged.
     SegmentTime Passed() {
         SegmentTime total;
@@ -83,6 +86,28 @@ TEST_F(GoalDisplayTest, AWholeRunShowsItsTotalAndWhetherItBeatsTheRecordsTotal) 
                                                     run.newBest ? "new best total!" : ""}))
             << run.name;
     }
+}
+
+// The same run again, in a fresh world, on the records the first one left: equal is no new best.
+TEST_F(GoalDisplayTest, ARunThatOnlyEqualsTheRecordsTotalIsNoNewBest) {
+    Build();
+    RunFrom(0);
+    ASSERT_EQ(c.Text("GoalNewBest"), "new best total!");
+    const std::string total = c.Text("GoalTotal");
+    std::vector<std::string> times;
+    for (int n = 1; n <= CheckPoint::NUMBER; ++n)
+        times.push_back(c.store->GetString("CheckPointTime_" + std::to_string(n), ""));
+
+    CourseWorld again;
+    for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
+        again.store->SetString("CheckPoint_" + std::to_string(n), "true");
+        again.store->SetString("CheckPointTime_" + std::to_string(n), times[static_cast<size_t>(n - 1)]);
+    }
+    ::Build(again);
+    ::RunFrom(again, 0);
+    ASSERT_TRUE(again.Logged("【Goal】C"));
+    EXPECT_EQ((std::vector<std::string>{again.Text("GoalTotal"), again.Text("GoalNewBest")}),
+              (std::vector<std::string>{total, ""}));
 }
 
 // A run from checkpoint 7 timed only part of the course: it has no total of its own.

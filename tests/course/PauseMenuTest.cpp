@@ -69,3 +69,22 @@ TEST_F(PauseMenuTest, EscapeIsTheBackKeyOnAPhoneAndDoesNotPause) {
     FrameWith([](Input& in) { in.SetKey(engine::Key::Escape, true); });
     EXPECT_FALSE(menu->paused());
 }
+
+// The finger that pressed Continue is the menu's until it lifts: held and dragged on, it reaches no game
+// component as a touch (the ball would take it for a flick).
+TEST_F(PauseMenuTest, ThePressThatContinuesIsNoTouchUntilItLifts) {
+    FrameWith([](Input& in) { in.SetPadButton(PadButton::Start, true); });
+    ASSERT_TRUE(menu->paused());
+    FrameWith([&](Input& in) {
+        in.TouchBegin(0, {240, 400});
+        menu->gameObject().SendMessage("ContinuePressed");
+    });
+    ASSERT_FALSE(menu->paused());
+    EXPECT_TRUE(t.world.input().touches().empty());
+    FrameWith([](Input& in) { in.TouchMove(0, {240, 300}); });
+    EXPECT_TRUE(t.world.input().touches().empty());
+    FrameWith([](Input& in) { in.TouchEnd(0, {240, 200}); });
+    EXPECT_TRUE(t.world.input().touches().empty());
+    FrameWith([](Input& in) { in.TouchBegin(1, {100, 100}); });
+    EXPECT_EQ(t.world.input().touches().size(), 1u);
+}

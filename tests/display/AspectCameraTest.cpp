@@ -51,6 +51,8 @@ struct Screen {
     ViewportRect viewport;
 };
 
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
 class AspectCameraScreenTest : public AspectCameraTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(AspectCameraScreenTest, KeepsTheDesignAspectCentredOnTheScreen) {

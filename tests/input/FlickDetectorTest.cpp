@@ -131,6 +131,8 @@ const FlickCase kCases[] = {
      .window = 2},
 };
 
+void PrintTo(const FlickCase& c, std::ostream* os) { *os << c.name; }
+
 class FlickDetectorCases : public ::testing::TestWithParam<FlickCase> {};
 
 }  // namespace
@@ -206,6 +208,8 @@ struct ModeCase {
     const char* strict;
     const char* forgiving;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 // A mouse at 60 frames per second: a fast upward stroke, then what the hand does before letting go.
 constexpr float kFrame = 1.0f / 60.0f;

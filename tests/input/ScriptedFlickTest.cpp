@@ -13,12 +13,19 @@ constexpr const char* kLeftFlick =
     "13 mouse-move 180 400\n"
     "14 mouse-up 160 400\n";
 
-class ScriptedFlick : public ::testing::TestWithParam<engine::RuntimePlatform> {};
+struct Platform {
+    const char* name;
+    engine::RuntimePlatform platform;
+};
+
+void PrintTo(const Platform& p, std::ostream* os) { *os << p.name; }
+
+class ScriptedFlick : public ::testing::TestWithParam<Platform> {};
 
 }  // namespace
 
 TEST_P(ScriptedFlick, RaisesTheManagersEventsInDetectorOrder) {
-    TouchScene scene(GetParam());
+    TouchScene scene(GetParam().platform);
     engine::ParsedScript parsed = engine::ParseInputScript(kLeftFlick);
     ASSERT_FALSE(parsed.error);
     engine::ScriptInputSource script(parsed.events);
@@ -39,9 +46,6 @@ TEST_P(ScriptedFlick, RaisesTheManagersEventsInDetectorOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TouchManager, ScriptedFlick,
-                         ::testing::Values(engine::RuntimePlatform::Desktop,
-                                           engine::RuntimePlatform::Android),
-                         [](const auto& info) {
-                             return info.param == engine::RuntimePlatform::Desktop ? "Mouse"
-                                                                                   : "PointerAsTouch";
-                         });
+                         ::testing::Values(Platform{"Mouse", engine::RuntimePlatform::Desktop},
+                                           Platform{"PointerAsTouch", engine::RuntimePlatform::Android}),
+                         [](const auto& info) { return std::string(info.param.name); });

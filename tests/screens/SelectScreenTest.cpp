@@ -103,6 +103,8 @@ struct Position {
     bool open;
 };
 
+void PrintTo(const Position& p, std::ostream* os) { *os << p.name; }
+
 class SelectPanelTest : public SelectTest, public ::testing::WithParamInterface<Position> {};
 
 TEST_P(SelectPanelTest, TheTryPanelSlidesInOnlyWhereARunMayStart) {

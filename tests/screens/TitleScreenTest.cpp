@@ -113,6 +113,8 @@ struct Flick {
     glm::vec3 axis;
 };
 
+void PrintTo(const Flick& f, std::ostream* os) { *os << f.direction; }
+
 class TitleFlickTest : public ScreensTest, public ::testing::WithParamInterface<Flick> {};
 
 TEST_P(TitleFlickTest, SpinsTheBallAboutTheAxisOfTheFlick) {
