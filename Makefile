@@ -64,7 +64,7 @@ bench: build
 	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
 format: deps
-	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
+	tools/sources.sh | xargs -r clang-format -i
 
 lint: build
 	tools/lint.sh $(BUILD) $(JOBS)

@@ -42,6 +42,7 @@ class Tagged : public Idle {
 
 std::vector<std::string> TagsOf(const std::vector<Tagged*>& found) {
     std::vector<std::string> tags;
+    tags.reserve(found.size());
     for (const Tagged* t : found) tags.push_back(t->tag);
     return tags;
 }

@@ -71,5 +71,5 @@ TEST(Routine, DiesWithItsComponentAndAnExceptionEndsOnlyThatRoutine) {
     r.StartCoroutine(r.WaitSecond());
     t.world.Destroy(r);
     t.Frames(120);
-    EXPECT_EQ(t.world.routines().Count(), 0u);
+    EXPECT_EQ(t.world.routines().count(), 0u);
 }

@@ -114,7 +114,7 @@ TEST_F(GameScriptTest, PreparesOneObjectPerFrameAndTheBallLast) {
     EXPECT_FALSE(GameScript::isStartCountDownFinish);
 
     std::vector<std::string> components;
-    for (const auto& component : ball.components()) components.push_back(component->TypeName());
+    for (const auto& component : ball.components()) components.push_back(component->typeName());
     EXPECT_EQ(components,
               (std::vector<std::string>{"MeshFilter", "MeshRenderer", "BlobShadow", "SphereCollider",
                                         "TouchListener", "SaveScript", "RigidBody"}));

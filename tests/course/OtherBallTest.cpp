@@ -80,6 +80,7 @@ TEST_F(OtherBallTest, TheSpawnerDropsACopyBelowItselfAtOnceAndEveryPeriod) {
         }
     }
     std::vector<int64_t> frames;
+    frames.reserve(made.size());
     for (const auto& [id, frame] : made) frames.push_back(frame);
     std::sort(frames.begin(), frames.end());
     EXPECT_EQ(frames, (std::vector<int64_t>{0, 900, 1800}));

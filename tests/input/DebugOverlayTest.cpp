@@ -7,6 +7,7 @@ namespace {
 
 std::vector<std::string> Texts(const std::vector<engine::OverlayBox>& boxes) {
     std::vector<std::string> texts;
+    texts.reserve(boxes.size());
     for (const auto& box : boxes) texts.push_back(box.text);
     return texts;
 }

@@ -12,7 +12,7 @@ class Ref {
     Ref(std::nullptr_t) {}
     explicit Ref(std::weak_ptr<T> target) : target_(std::move(target)) {}
     template <class U>
-    Ref(const Ref<U>& other) : target_(other.Weak()) {}
+    Ref(const Ref<U>& other) : target_(other.weak()) {}
 
     T* get() const { return target_.expired() ? nullptr : target_.lock().get(); }
     T* operator->() const { return get(); }
@@ -20,7 +20,7 @@ class Ref {
     explicit operator bool() const { return !target_.expired(); }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     void reset() { target_.reset(); }
-    const std::weak_ptr<T>& Weak() const { return target_; }
+    const std::weak_ptr<T>& weak() const { return target_; }
 
   private:
     std::weak_ptr<T> target_;

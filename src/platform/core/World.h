@@ -260,7 +260,7 @@ void World::Guard(Component& component, const char* hook, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(component.TypeName() + "." + hook + ": " + e.what());
+        Log::Error(component.typeName() + "." + hook + ": " + e.what());
     }
 }
 
