@@ -101,3 +101,11 @@ TEST_F(UiScene, ClickNamingNoButtonWarns) {
     EXPECT_TRUE(t.log->Contains("click Handlers: no active button of that name"));
     EXPECT_TRUE(t.log->Contains("click Nobody: no active button of that name"));
 }
+
+// The scene wires a button to a handler; a message nobody answers is its fault, said as an error.
+TEST_F(UiScene, AButtonWhoseMessageNobodyAnswersIsAnError) {
+    back->message = "BackPresed";
+    Run("1 click BackButton\n", 1);
+    EXPECT_TRUE(receiver->got.empty());
+    EXPECT_TRUE(t.log->Contains("button BackButton: nothing on Handlers answers BackPresed"));
+}

@@ -65,6 +65,7 @@ class Component : public std::enable_shared_from_this<Component> {
     // Answers a message sent by name to this component's object (button presses, tween ends).
     void OnMessage(const std::string& message, std::function<void()> handler);
     bool HandleMessage(const std::string& message);
+    bool Answers(const std::string& message) const { return messages_.count(message) > 0; }
 
     template <class T>
     T* GetComponent() const;

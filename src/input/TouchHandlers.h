@@ -2,7 +2,7 @@
 
 #include "input/TouchManager.h"
 
-// Connects a screen listener's five handlers (OnSwipe, OnTouchStart, OnTouchEnd, OnFlickStart,
+// Connects a listener's five handlers (OnSwipe, OnTouchStart, OnTouchEnd, OnFlickStart,
 // OnFlickComplete) to the touch manager's events, and takes them off again; nothing while no manager is
 // loaded.
 namespace touchhandlers {
