@@ -28,7 +28,8 @@ void Lay(PhysicsScene& s, const std::string& surface) {
     if (surface == "mesh") {
         s.Solid(Mesh::FlatFloor(100, 100, 71), {0, 0, 0}, "Floor");  // 10,082 triangles
     } else {
-        for (int i = 0; i < 60; ++i) s.Solid(Mesh::Box({1, 1, 6}), {-30.0f + i, -0.5f, 0}, "Piece");
+        for (int i = 0; i < 60; ++i)
+            s.Solid(Mesh::Box({1, 1, 6}), {-30.0f + static_cast<float>(i), -0.5f, 0}, "Piece");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,11 @@ void ExpectSameAtlas(ImFontAtlas& a, ImFontAtlas& b) {
     EXPECT_EQ(a.TexUvScale.y, b.TexUvScale.y);
     EXPECT_EQ(a.TexUvWhitePixel.x, b.TexUvWhitePixel.x);
     EXPECT_EQ(a.TexUvWhitePixel.y, b.TexUvWhitePixel.y);
-    EXPECT_EQ(std::memcmp(a.TexUvLines, b.TexUvLines, sizeof a.TexUvLines), 0);
+    for (size_t i = 0; i < std::size(a.TexUvLines); ++i) {
+        const ImVec4& u = a.TexUvLines[i];
+        const ImVec4& v = b.TexUvLines[i];
+        EXPECT_TRUE(u.x == v.x && u.y == v.y && u.z == v.z && u.w == v.w) << "line " << i;
+    }
     unsigned char* pixelsA = nullptr;
     unsigned char* pixelsB = nullptr;
     a.GetTexDataAsAlpha8(&pixelsA, nullptr, nullptr);

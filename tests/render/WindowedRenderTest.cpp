@@ -127,6 +127,7 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
             "flickball", "--scene",    "scene_render",   "--frames",     "5",       "--size",
             "480x800",   "--data-dir", dataDir.string(), "--screenshot", screenshot};
         std::vector<char*> argv;
+        argv.reserve(words.size());
         for (auto& word : words) argv.push_back(word.data());
         ASSERT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpRenderGame), 0);
         return;
@@ -193,7 +194,8 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
         int inside = blue(-3.0f);
         int outside = blue(3.0f);
         bool between = false;
-        for (float offset = -2.0f; offset <= 2.0f; offset += 1.0f) {
+        for (int step = -2; step <= 2; ++step) {
+            const float offset = static_cast<float>(step);
             between = between || (blue(offset) > inside + 8 && blue(offset) < outside - 8);
         }
         blended += between;
@@ -247,14 +249,17 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
 }
 
 TEST(WindowedRender, WithoutADisplayTheRunEndsWithOneErrorLine) {
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    const char* displaySet = std::getenv("DISPLAY");
+    const char* driverSet = std::getenv("SDL_VIDEODRIVER");
+    std::string display = displaySet ? displaySet : "";
+    std::string driver = driverSet ? driverSet : "";
     unsetenv("DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
     fs::path dataDir = fs::temp_directory_path() / ("flickball-render-nodisplay-" + std::to_string(getpid()));
     std::vector<std::string> words = {"flickball", "--scene",    "scene_render",  "--frames",
                                       "1",         "--data-dir", dataDir.string()};
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (auto& word : words) argv.push_back(word.data());
 
     ::testing::internal::CaptureStderr();

@@ -35,6 +35,7 @@ Outcome RunOnce(const std::vector<std::string>& command, const fs::path& outputF
             dup2(fileno(out), STDERR_FILENO);
         }
         std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
         for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());

@@ -77,6 +77,7 @@ TEST_F(KeyValueStoreTest, ListIsSortedByKeyBytes) {
 
     auto entries = store->List();
     std::vector<std::string> keys;
+    keys.reserve(entries.size());
     for (const auto& entry : entries) keys.push_back(entry.key);
     EXPECT_EQ(keys,
               (std::vector<std::string>{"CURRENT_CHECK_POINT", "CheckPoint_10", "CheckPoint_2", "a", "b"}));

@@ -13,7 +13,8 @@ class Lines : public Component {
     int count = 2;
     void OnOverlay() override {
         for (int i = 0; i < count; ++i)
-            DebugOverlay::Box(20.0f, 20.0f + 20.0f * i, 400.0f, 20.0f, "line " + std::to_string(i));
+            DebugOverlay::Box(20.0f, 20.0f + 20.0f * static_cast<float>(i), 400.0f, 20.0f,
+                              "line " + std::to_string(i));
     }
 };
 
