@@ -78,7 +78,7 @@ TEST_F(CourseSceneRun, AnUpwardFlickAfterGoRollsTheBallAwayFromTheCamera) {
 }
 
 TEST_F(CourseSceneRun, ScriptedKeysFlicksAndJumpsPassTheFirstNineCheckPoints) {
-    ASSERT_EQ(Run(fs::path(FLICKBALL_SOURCE_DIR) / "tests/course/first_nine_checkpoints.txt", 4300), 0)
+    ASSERT_EQ(Run(fs::path(FLICKBALL_SOURCE_DIR) / "tests/game/course/first_nine_checkpoints.txt", 4300), 0)
         << Log();
     EXPECT_GE(snapshot.at("run_state").at("PATH_CHECK_POINT_ID").get<int>(), 9);
     const auto& store = snapshot.at("store");
