@@ -87,6 +87,7 @@ TEST_F(RefusalTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
          {std::vector<std::string>{"flickball", "--headless", "--data-dir", ""},
           {"flickball", "store", "clear", "--data-dir", ""}}) {
         std::vector<char*> argv;
+        argv.reserve(args.size());
         for (auto& a : args) argv.push_back(a.data());
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpTestGame), 2);
