@@ -27,8 +27,8 @@ engine::Transform* GameScript::getTarget() const { return target ? &target->tran
 void GameScript::OnCreate() {
     // The last visit left play open; nothing of play may run while this course prepares.
     isStartCountDownFinish = false;
-    OnMessage("TitlePressed", [this] { TitlePressed(); });
-    OnMessage("RankingPressed", [this] { RankingPressed(); });
+    OnMessage(kTitlePressed, [this] { TitlePressed(); });
+    OnMessage(kRankingPressed, [this] { RankingPressed(); });
 }
 
 void GameScript::OnStart() {

@@ -81,11 +81,13 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
 #endif
     context_ = std::make_unique<AppContext>(AppContext{world, options_, {}, {}, {}});
     setup(*context_);
-    if (!world.scenes().Has(options_.scene)) throw RunError{2, "flickball: no scene named " + options_.scene};
+    const std::string scene = options_.scene.value_or(world.scenes().first());
+    if (scene.empty()) throw RunError{2, "flickball: the game names no first scene: give --scene NAME"};
+    if (!world.scenes().Has(scene)) throw RunError{2, "flickball: no scene named " + scene};
 
     runner_ = std::make_unique<FrameRunner>(*context_, std::move(script));
     wallStart_ = std::chrono::steady_clock::now();
-    world.LoadSceneNow(options_.scene);
+    world.LoadSceneNow(scene);
     if (options_.headless) return;
     try {
         window_ = std::make_unique<WindowedDriver>(*context_, *runner_);

@@ -28,7 +28,7 @@ class GameRun {
     bool Frame();
     // Exit hooks, snapshot and stats; returns the exit code.
     int Finish();
-    bool Headless() const { return options_.headless; }
+    bool isHeadless() const { return options_.headless; }
 
   private:
     Options options_;

@@ -11,7 +11,8 @@ namespace engine {
 struct Options {
     bool headless = false;
     std::optional<std::string> dataDir;
-    std::string scene = "scene_title";
+    // Unset: the scene the game registered as its first.
+    std::optional<std::string> scene;
     std::string platform = "desktop";
     int width = 480;
     int height = 800;

@@ -14,7 +14,7 @@ class Ref {
     Ref(std::nullptr_t) {}
     explicit Ref(std::weak_ptr<T> target) : target_(std::move(target)), raw_(target_.lock().get()) {}
     template <class U>
-    Ref(const Ref<U>& other) : target_(other.Weak()), raw_(other.get()) {}
+    Ref(const Ref<U>& other) : target_(other.weak()), raw_(other.get()) {}
 
     T* get() const { return target_.expired() ? nullptr : raw_; }
     T* operator->() const { return get(); }
@@ -25,7 +25,7 @@ class Ref {
         target_.reset();
         raw_ = nullptr;
     }
-    const std::weak_ptr<T>& Weak() const { return target_; }
+    const std::weak_ptr<T>& weak() const { return target_; }
 
   private:
     std::weak_ptr<T> target_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/Finite.h"
+
 namespace engine {
 namespace {
 
@@ -30,8 +32,6 @@ World::World() {
     layerNames_[2] = "Ignore Raycast";
     layerNames_[4] = "Water";
     layerNames_[5] = "UI";
-    layerNames_[8] = "Ball";
-    layerNames_[9] = "OtherBallDelete";
     LiveWorlds().push_back(this);
 }
 
@@ -225,6 +225,12 @@ const std::string& World::LayerToName(int layer) const {
     return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
 }
 
+void World::NameLayer(int layer, std::string name) {
+    if (layer < 0 || layer >= 32)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not 0 to 31");
+    layerNames_[static_cast<size_t>(layer)] = std::move(name);
+}
+
 int World::NameToLayer(const std::string& name) const {
     for (int i = 0; i < 32; ++i) {
         if (!name.empty() && layerNames_[i] == name) return i;
@@ -241,6 +247,7 @@ void World::OpenURL(const std::string& url) {
 }
 
 void World::Frame(double dt) {
+    ENGINE_ASSERT_FINITE(dt);
     Update(dt);
     EndFrame();
 }

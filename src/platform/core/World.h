@@ -103,7 +103,8 @@ class World {
     template <class T>
     T* FindService() const;
 
-    // Layers 0–31 and their names.
+    // Layers 0–31 and their names; the engine names 0 to 5, the game the rest it uses.
+    void NameLayer(int layer, std::string name);
     const std::string& LayerToName(int layer) const;
     int NameToLayer(const std::string& name) const;
 
@@ -277,7 +278,7 @@ void World::Guard(Component& component, const char* hook, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(component.TypeName() + "." + hook + ": " + e.what());
+        Log::Error(component.typeName() + "." + hook + ": " + e.what());
     }
 }
 
