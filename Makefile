@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
 	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev time
+# The games service: PostgreSQL's client library and a server for its tests, the HTTP library.
+PACKAGES += libpqxx-dev postgresql-15 libcpp-httplib-dev
 # Formatting, lint and the .deb.
 PACKAGES += clang-format clang-tidy dpkg-dev
 PREFIX ?= /usr/local
@@ -41,8 +43,9 @@ play: deps
 	  { tail -n 40 $(BUILD)/play-build.log; exit 1; }
 	@tools/play.sh $(BUILD)/flickball
 
+# The games service's tests run on SQLite and on a throw-away PostgreSQL cluster under the build.
 check: build lint
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	tools/with-postgres.sh $(BUILD)/postgres sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600'
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 	@$(MAKE) --no-print-directory web-check
