@@ -62,7 +62,7 @@ fuzz: deps
 	tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
-	$(BUILD)/bench/flickball_bench
+	tools/with-postgres.sh $(BUILD)/postgres-bench $(BUILD)/bench/flickball_bench
 	tools/bench-engine.sh $(BUILD)
 	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
