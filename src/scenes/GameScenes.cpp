@@ -8,6 +8,7 @@
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
 #include "online/GooglePlayGameServiceID.h"
+#include "online/ServicesConnection.h"
 #include "options/GameOptions.h"
 #include "options/HelpCard.h"
 #include "pilot/Autopilot.h"
@@ -66,6 +67,7 @@ void AddAutopilot(engine::AppContext& context) {
 void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin),
                               context.options.ads == "fail");
+    ConnectGameServices(context.world, context.options.services);
     context.world.Service<engine::AdClient>().houseAd = {"flickball", "指先ひとつでゴールまで転がそう！"};
     GameOptions::Load().Apply(context.world);
     for (int n = 1; n <= CheckPoint::NUMBER; ++n) {

@@ -62,7 +62,8 @@ TEST_P(LeaderboardsTest, RanksPagesAndNeighboursAgreeWithTheFullOrder) {
         if (!fresh) at->second = std::min(at->second, score);
     }
     auto expectedRank = [&](int64_t id) {
-        return 1 + std::count_if(best.begin(), best.end(), [&](const auto& other) { return other.second < best[id]; });
+        return 1 + std::count_if(best.begin(), best.end(),
+                                 [&](const auto& other) { return other.second < best[id]; });
     };
 
     std::vector<BoardEntry> all;
@@ -108,8 +109,9 @@ TEST_P(LeaderboardsTest, WeekAndDayWindowsStartAtMondayAndMidnightUtc) {
         Window window;
         std::vector<std::pair<int64_t, int64_t>> expected;
     };
-    for (const Case& c2 : {Case{Window::All, {{a, 1}, {b, 2}, {c, 3}}}, Case{Window::Week, {{b, 1}, {a, 2}, {c, 3}}},
-                           Case{Window::Day, {{a, 1}, {c, 2}}}}) {
+    for (const Case& c2 :
+         {Case{Window::All, {{a, 1}, {b, 2}, {c, 3}}}, Case{Window::Week, {{b, 1}, {a, 2}, {c, 3}}},
+          Case{Window::Day, {{a, 1}, {c, 2}}}}) {
         const auto page = boards.Top(kBoard, c2.window, kFriday + 2, 10, "");
         EXPECT_EQ(IdsAndRanks(page), c2.expected) << service::WindowName(c2.window);
         EXPECT_EQ(page.players, static_cast<int64_t>(c2.expected.size()));

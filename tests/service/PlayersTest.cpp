@@ -50,8 +50,8 @@ TEST_P(PlayersTest, NamesAreOneToSixteenCharactersWithoutControls) {
         EXPECT_TRUE(games->players.Rename(alice.player.id, good)) << good;
         EXPECT_EQ(games->players.Find(alice.player.id)->name, good);
     }
-    const char* bad[] = {"", "seventeen chars!!", "tab\there", "new\nline", "del\x7f", "c1\xc2\x85",
-                         "\xff\xfe", "\xc0\xaf", "\xed\xa0\x80", "cut\xe3\x81"};
+    const char* bad[] = {"",           "seventeen chars!!", "tab\there", "new\nline",    "del\x7f",
+                         "c1\xc2\x85", "\xff\xfe",          "\xc0\xaf",  "\xed\xa0\x80", "cut\xe3\x81"};
     for (const char* name : bad) {
         EXPECT_THROW(games->players.Create(name, kNow), service::Refusal) << name;
         EXPECT_THROW(games->players.Rename(alice.player.id, name), service::Refusal) << name;

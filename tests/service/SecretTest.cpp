@@ -52,7 +52,8 @@ TEST(Boards, NamesHaveOneSpellingEach) {
                             "checkpoint-1x", "Total", "", "checkpoint-+1"}) {
         EXPECT_EQ(service::ParseBoard(bad), std::nullopt) << bad;
     }
-    for (int board = 0; board <= 26; ++board) EXPECT_EQ(service::ParseBoard(service::BoardName(board)), board);
+    for (int board = 0; board <= 26; ++board)
+        EXPECT_EQ(service::ParseBoard(service::BoardName(board)), board);
     EXPECT_EQ(service::ParseAchievement("total"), std::nullopt);
     EXPECT_EQ(service::ParseWindow("week"), service::Window::Week);
     EXPECT_EQ(service::ParseWindow("month"), std::nullopt);

@@ -16,7 +16,8 @@
 #endif
 
 // The service's tests run on every backend: SQLite always, PostgreSQL when FLICKBALL_TEST_POSTGRES names a
-// server (make check starts one). Each PostgreSQL test gets a schema of its own, so that tests run side by side.
+// server (make check starts one). Each PostgreSQL test gets a schema of its own, so that tests run side by
+// side.
 class ServiceDatabase : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
@@ -52,6 +53,6 @@ class ServiceDatabase : public ::testing::TestWithParam<std::string> {
     std::string schema_;
 };
 
-#define SERVICE_BACKENDS(suite)                                                         \
+#define SERVICE_BACKENDS(suite)                                                          \
     INSTANTIATE_TEST_SUITE_P(Backends, suite, ::testing::Values("sqlite", "postgresql"), \
                              [](const auto& info) { return info.param; })

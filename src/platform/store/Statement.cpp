@@ -42,7 +42,9 @@ int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement
 
 int Statement::columns() const { return sqlite3_column_count(statement_.get()); }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+}
 
 void Statement::Reset() {
     sqlite3_reset(statement_.get());
