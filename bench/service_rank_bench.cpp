@@ -23,7 +23,8 @@ constexpr int kBoard = 7;
 // Scores spread over 30 to 90 s, many of them equal, as a million players' times of one segment would be.
 constexpr const char* kFill =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-    "INSERT INTO service_players (id, token_hash, name, created_at, seen_at) SELECT i, 'x', 'p' || i, 0, 0 FROM n;"
+    "INSERT INTO service_players (id, token_hash, name, created_at, seen_at) SELECT i, 'x', 'p' || i, 0, 0 "
+    "FROM n;"
     "INSERT INTO service_bests (board, span, period, player_id, score_ms, achieved_at, verified) "
     " SELECT 7, 0, 0, id, 30000 + (id * 7919) % 60000, id, 0 FROM service_players;"
     "INSERT INTO service_score_counts (board, span, period, level, bucket, n) "
@@ -114,9 +115,10 @@ void BM_PlainCountOfBetterScoresOf1M(benchmark::State& state) {
     uint64_t seed = 1;
     for (auto _ : state) {
         const int64_t score = 30000 + (NextPlayer(seed) * 7919) % 60000;
-        benchmark::DoNotOptimize(board->sql->Run(
-            "SELECT COUNT(*) FROM service_bests WHERE board = ?1 AND span = 0 AND period = 0 AND score_ms < ?2",
-            {int64_t{kBoard}, score}));
+        benchmark::DoNotOptimize(
+            board->sql->Run("SELECT COUNT(*) FROM service_bests WHERE board = ?1 AND span = 0 AND period = 0 "
+                            "AND score_ms < ?2",
+                            {int64_t{kBoard}, score}));
     }
 }
 
@@ -140,7 +142,11 @@ void BM_TenAroundAPlayerOf1M(benchmark::State& state) {
 
 // 0: SQLite, 1: PostgreSQL.
 BENCHMARK(BM_RankOfAPlayerOf1M)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainCountOfBetterScoresOf1M)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCountOfBetterScoresOf1M)
+    ->ArgName("postgres")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Top10Of1M)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenAroundAPlayerOf1M)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

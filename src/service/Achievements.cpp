@@ -14,10 +14,11 @@ int64_t Achievements::Unlock(int64_t player, int checkpoint, int64_t unixMs) {
             "ON CONFLICT (player_id, achievement) DO NOTHING RETURNING unlocked_at",
             {player, int64_t{checkpoint}, unixMs});
         if (made.empty()) {
-            since = sql_.Run("SELECT unlocked_at FROM service_unlocks WHERE player_id = ?1 AND achievement = ?2",
-                             {player, int64_t{checkpoint}})
-                        .at(0)
-                        .Int(0);
+            since =
+                sql_.Run("SELECT unlocked_at FROM service_unlocks WHERE player_id = ?1 AND achievement = ?2",
+                         {player, int64_t{checkpoint}})
+                    .at(0)
+                    .Int(0);
             return;
         }
         sql_.Run(
@@ -42,7 +43,8 @@ std::vector<int64_t> Achievements::Holders() {
     std::vector<int64_t> holders(kCheckpoints, 0);
     for (const SqlRow& row : sql_.Run("SELECT achievement, n FROM service_unlock_counts")) {
         const int64_t checkpoint = row.Int(0);
-        if (checkpoint >= 1 && checkpoint <= kCheckpoints) holders[static_cast<size_t>(checkpoint - 1)] = row.Int(1);
+        if (checkpoint >= 1 && checkpoint <= kCheckpoints)
+            holders[static_cast<size_t>(checkpoint - 1)] = row.Int(1);
     }
     return holders;
 }

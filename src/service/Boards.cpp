@@ -34,7 +34,9 @@ std::string BoardName(int board) {
 
 std::optional<int> ParseAchievement(std::string_view name) { return ParseCheckpoint(name); }
 
-std::string AchievementName(int checkpoint) { return std::string(kCheckpointPrefix) + std::to_string(checkpoint); }
+std::string AchievementName(int checkpoint) {
+    return std::string(kCheckpointPrefix) + std::to_string(checkpoint);
+}
 
 std::optional<Window> ParseWindow(std::string_view name) {
     if (name == "all") return Window::All;

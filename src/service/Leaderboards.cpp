@@ -66,8 +66,10 @@ bool Leaderboards::Post(int board, int64_t player, int64_t scoreMs, bool verifie
             values.insert(values.end(), {scoreMs, unixMs, int64_t{verified}});
             sql_.Run(
                 "INSERT INTO service_bests (board, span, period, player_id, score_ms, achieved_at, verified) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (board, span, period, player_id) DO UPDATE SET "
-                "score_ms = excluded.score_ms, achieved_at = excluded.achieved_at, verified = excluded.verified",
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (board, span, period, player_id) DO UPDATE "
+                "SET "
+                "score_ms = excluded.score_ms, achieved_at = excluded.achieved_at, verified = "
+                "excluded.verified",
                 values);
             if (!old.empty()) Count(key, old[0].Int(0), -1);
             Count(key, scoreMs, 1);
@@ -125,19 +127,20 @@ std::optional<int64_t> Leaderboards::RankOf(int board, Window window, int64_t un
 int64_t Leaderboards::Players(int board, Window window, int64_t unixMs) {
     RequireBoard(board);
     return sql_
-        .Run("SELECT COALESCE(SUM(n), 0) FROM service_score_counts "
-             "WHERE board = ?1 AND span = ?2 AND period = ?3 AND level = 0",
-             Values(KeyOf(board, window, unixMs)))
+        .Run(
+            "SELECT COALESCE(SUM(n), 0) FROM service_score_counts "
+            "WHERE board = ?1 AND span = ?2 AND period = ?3 AND level = 0",
+            Values(KeyOf(board, window, unixMs)))
         .at(0)
         .Int(0);
 }
 
 std::vector<std::pair<int, int64_t>> Leaderboards::BestsOf(int64_t player) {
     std::vector<std::pair<int, int64_t>> bests;
-    for (const SqlRow& row :
-         sql_.Run("SELECT board, score_ms FROM service_bests WHERE span = 0 AND period = 0 AND player_id = ?1 "
-                  "ORDER BY board",
-                  {player})) {
+    for (const SqlRow& row : sql_.Run(
+             "SELECT board, score_ms FROM service_bests WHERE span = 0 AND period = 0 AND player_id = ?1 "
+             "ORDER BY board",
+             {player})) {
         bests.emplace_back(static_cast<int>(row.Int(0)), row.Int(1));
     }
     return bests;
@@ -154,9 +157,10 @@ std::vector<SqlValue> Leaderboards::Values(const Key& key) const {
 std::optional<BoardEntry> Leaderboards::EntryOf(const Key& key, int64_t player) {
     std::vector<SqlValue> values = Values(key);
     values.emplace_back(player);
-    const SqlRows rows = sql_.Run(
-        std::string(kEntryColumns) + "WHERE b.board = ?1 AND b.span = ?2 AND b.period = ?3 AND b.player_id = ?4",
-        values);
+    const SqlRows rows =
+        sql_.Run(std::string(kEntryColumns) +
+                     "WHERE b.board = ?1 AND b.span = ?2 AND b.period = ?3 AND b.player_id = ?4",
+                 values);
     if (rows.empty()) return std::nullopt;
     return EntryFrom(rows[0]);
 }
@@ -166,10 +170,9 @@ std::vector<BoardEntry> Leaderboards::After(const Key& key, const Position& from
     values.insert(values.end(), {from.scoreMs, from.achievedAt, from.playerId, int64_t{limit}});
     std::vector<BoardEntry> entries;
     for (const SqlRow& row :
-         sql_.Run(std::string(kEntryColumns) +
-                      "WHERE b.board = ?1 AND b.span = ?2 AND b.period = ?3 AND "
-                      "(b.score_ms, b.achieved_at, b.player_id) > (?4, ?5, ?6) "
-                      "ORDER BY b.score_ms, b.achieved_at, b.player_id LIMIT ?7",
+         sql_.Run(std::string(kEntryColumns) + "WHERE b.board = ?1 AND b.span = ?2 AND b.period = ?3 AND "
+                                               "(b.score_ms, b.achieved_at, b.player_id) > (?4, ?5, ?6) "
+                                               "ORDER BY b.score_ms, b.achieved_at, b.player_id LIMIT ?7",
                   values)) {
         entries.push_back(EntryFrom(row));
     }
@@ -194,20 +197,22 @@ std::vector<BoardEntry> Leaderboards::Before(const Key& key, const Position& fro
 int64_t Leaderboards::Better(const Key& key, int64_t scoreMs) {
     std::vector<SqlValue> values = Values(key);
     values.emplace_back(scoreMs / kSecond);
-    const int64_t wholeSeconds = sql_
-                                     .Run("SELECT COALESCE(SUM(n), 0) FROM service_score_counts WHERE board = ?1 "
-                                          "AND span = ?2 AND period = ?3 AND level = 0 AND bucket < ?4",
-                                          values)
-                                     .at(0)
-                                     .Int(0);
+    const int64_t wholeSeconds =
+        sql_.Run(
+                "SELECT COALESCE(SUM(n), 0) FROM service_score_counts WHERE board = ?1 "
+                "AND span = ?2 AND period = ?3 AND level = 0 AND bucket < ?4",
+                values)
+            .at(0)
+            .Int(0);
     values.back() = scoreMs / kSecond * kSecond;
     values.emplace_back(scoreMs);
-    const int64_t sameSecond = sql_
-                                   .Run("SELECT COALESCE(SUM(n), 0) FROM service_score_counts WHERE board = ?1 "
-                                        "AND span = ?2 AND period = ?3 AND level = 1 AND bucket >= ?4 AND bucket < ?5",
-                                        values)
-                                   .at(0)
-                                   .Int(0);
+    const int64_t sameSecond =
+        sql_.Run(
+                "SELECT COALESCE(SUM(n), 0) FROM service_score_counts WHERE board = ?1 "
+                "AND span = ?2 AND period = ?3 AND level = 1 AND bucket >= ?4 AND bucket < ?5",
+                values)
+            .at(0)
+            .Int(0);
     return wholeSeconds + sameSecond;
 }
 
@@ -218,16 +223,17 @@ void Leaderboards::Rank(const Key& key, std::vector<BoardEntry>& entries) {
     // The first entry's place on the board: its rank, after those with its score that came before it.
     std::vector<SqlValue> values = Values(key);
     values.insert(values.end(), {first.scoreMs, first.achievedAt, first.playerId});
-    const int64_t tiedAhead = sql_
-                                  .Run("SELECT COUNT(*) FROM service_bests WHERE board = ?1 AND span = ?2 AND "
-                                       "period = ?3 AND score_ms = ?4 AND (achieved_at, player_id) < (?5, ?6)",
-                                       values)
+    const int64_t tiedAhead = sql_.Run(
+                                      "SELECT COUNT(*) FROM service_bests WHERE board = ?1 AND span = ?2 AND "
+                                      "period = ?3 AND score_ms = ?4 AND (achieved_at, player_id) < (?5, ?6)",
+                                      values)
                                   .at(0)
                                   .Int(0);
     entries[0].rank = firstRank;
     for (size_t i = 1; i < entries.size(); ++i) {
-        entries[i].rank = entries[i].scoreMs == entries[i - 1].scoreMs ? entries[i - 1].rank
-                                                                        : firstRank + tiedAhead + static_cast<int64_t>(i);
+        entries[i].rank = entries[i].scoreMs == entries[i - 1].scoreMs
+                              ? entries[i - 1].rank
+                              : firstRank + tiedAhead + static_cast<int64_t>(i);
     }
 }
 

@@ -24,7 +24,8 @@ constexpr std::array kMigrations = {
     " board INTEGER NOT NULL, span INTEGER NOT NULL, period BIGINT NOT NULL, player_id BIGINT NOT NULL,"
     " score_ms BIGINT NOT NULL, achieved_at BIGINT NOT NULL, verified INTEGER NOT NULL,"
     " PRIMARY KEY (board, span, period, player_id));"
-    "CREATE INDEX service_bests_order ON service_bests (board, span, period, score_ms, achieved_at, player_id);"
+    "CREATE INDEX service_bests_order ON service_bests (board, span, period, score_ms, achieved_at, "
+    "player_id);"
     "CREATE TABLE service_score_counts ("
     " board INTEGER NOT NULL, span INTEGER NOT NULL, period BIGINT NOT NULL, level INTEGER NOT NULL,"
     " bucket BIGINT NOT NULL, n BIGINT NOT NULL, PRIMARY KEY (board, span, period, level, bucket));",

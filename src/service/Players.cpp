@@ -24,7 +24,8 @@ NewPlayer Players::Create(std::string_view name, int64_t unixMs) {
         const int64_t id =
             sql_.Run("UPDATE service_counters SET n = n + 1 WHERE name = 'players' RETURNING n").at(0).Int(0);
         sql_.Run(
-            "INSERT INTO service_players (id, token_hash, name, created_at, seen_at) VALUES (?1, ?2, ?3, ?4, ?4)",
+            "INSERT INTO service_players (id, token_hash, name, created_at, seen_at) VALUES (?1, ?2, ?3, ?4, "
+            "?4)",
             {id, Sha256Hex(secret), std::string(name), unixMs});
         made = {{id, std::string(name)}, std::to_string(id) + "." + secret};
     });
@@ -51,10 +52,13 @@ std::optional<Player> Players::Find(int64_t id) {
 
 bool Players::Rename(int64_t id, std::string_view name) {
     RequireName(name);
-    return !sql_.Run("UPDATE service_players SET name = ?2 WHERE id = ?1 RETURNING id", {id, std::string(name)})
+    return !sql_.Run("UPDATE service_players SET name = ?2 WHERE id = ?1 RETURNING id",
+                     {id, std::string(name)})
                 .empty();
 }
 
-int64_t Players::Count() { return sql_.Run("SELECT n FROM service_counters WHERE name = 'players'").at(0).Int(0); }
+int64_t Players::Count() {
+    return sql_.Run("SELECT n FROM service_counters WHERE name = 'players'").at(0).Int(0);
+}
 
 }  // namespace service

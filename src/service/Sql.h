@@ -30,8 +30,8 @@ class SqlError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One connection to the service's database, SQLite or PostgreSQL. Statements are written once for both: values
-// only enter as the parameters ?1, ?2…, and each statement is prepared once per connection and kept.
+// One connection to the service's database, SQLite or PostgreSQL. Statements are written once for both:
+// values only enter as the parameters ?1, ?2…, and each statement is prepared once per connection and kept.
 class Sql {
   public:
     virtual ~Sql() = default;

@@ -24,7 +24,8 @@ class SqliteSql : public Sql {
     void Exec(std::string_view script) override;
 
   private:
-    explicit SqliteSql(std::unique_ptr<engine::Database> owned) : owned_(std::move(owned)), db_(owned_.get()) {}
+    explicit SqliteSql(std::unique_ptr<engine::Database> owned)
+        : owned_(std::move(owned)), db_(owned_.get()) {}
 
     std::unique_ptr<engine::Database> owned_;
     engine::Database* db_;
