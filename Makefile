@@ -21,9 +21,12 @@ WEB_BUILD := $(BUILD)/web-cmake
 # `make web-serve ADDRESS=…` serves on another address of this machine, for a phone on the same network.
 ADDRESS ?= 127.0.0.1
 PORT ?= 8080
+# `make serve`: the games server, its data kept under the build unless SERVER_DATA says where.
+SERVER_PORT ?= 8787
+SERVER_DATA ?= $(BUILD)/server-data
 
 .PHONY: deps configure build play check sanitize fuzz bench bench-web clean web web-deps web-check web-serve
-.PHONY: format lint install deb
+.PHONY: format lint install deb serve
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -98,6 +101,10 @@ web-check: web
 # The wasm game under node against the desktop one, and the page's compressed first download.
 bench-web: web build
 	tools/bench-web.sh $(BUILD)
+
+serve: configure
+	cmake --build $(BUILD) --target flickball-server -j $(JOBS)
+	$(BUILD)/flickball-server --listen $(ADDRESS):$(SERVER_PORT) --data-dir $(SERVER_DATA)
 
 web-serve: web
 	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)

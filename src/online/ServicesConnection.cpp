@@ -11,6 +11,9 @@
 #include "service/Boards.h"
 #include "service/DisplayName.h"
 #include "service/client/EmbeddedBackend.h"
+#ifdef FLICKBALL_SERVICE_NETWORK
+#include "service/net/RemoteBackend.h"
+#endif
 
 namespace {
 
@@ -36,7 +39,15 @@ service::Catalogue GameCatalogue() {
 }
 
 void ConnectGameServices(engine::World& world, const std::optional<std::string>& serverUrl) {
+    std::string name = service::ValidDisplayName(LoginName(), "player");
+    auto& services = world.Service<engine::GameServices>();
+#ifdef FLICKBALL_SERVICE_NETWORK
+    if (serverUrl) {
+        services.setBackend(std::make_unique<service::RemoteBackend>(*serverUrl, GameCatalogue(), std::move(name)));
+        return;
+    }
+#endif
+    // The browser build's command line refuses an address.
     (void)serverUrl;
-    world.Service<engine::GameServices>().setBackend(std::make_unique<service::EmbeddedBackend>(
-        GameCatalogue(), service::ValidDisplayName(LoginName(), "player")));
+    services.setBackend(std::make_unique<service::EmbeddedBackend>(GameCatalogue(), std::move(name)));
 }

@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -12,12 +11,6 @@
 #include "service/SqliteSql.h"
 
 namespace service {
-
-int64_t EmbeddedBackend::SystemClock() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 EmbeddedBackend::EmbeddedBackend(Catalogue catalogue, std::string playerName, Clock clock)
     : catalogue_(std::move(catalogue)), playerName_(std::move(playerName)), clock_(std::move(clock)) {}

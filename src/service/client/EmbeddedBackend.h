@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/services/ServicesBackend.h"
+#include "service/Clock.h"
 #include "service/GamesService.h"
 #include "service/client/Catalogue.h"
 #include "service/client/LocalAccount.h"
@@ -18,10 +19,9 @@ class EmbeddedBackend : public engine::ServicesBackend {
   public:
     // Unix milliseconds: when achievements are unlocked and scores achieved.
     using Clock = std::function<int64_t()>;
-    static int64_t SystemClock();
 
     // `playerName` names a new account.
-    EmbeddedBackend(Catalogue catalogue, std::string playerName, Clock clock = SystemClock);
+    EmbeddedBackend(Catalogue catalogue, std::string playerName, Clock clock = UnixMs);
 
     void SignIn(SignedIn done) override;
     void Unlock(const std::string& achievementId, Done done) override;
