@@ -43,7 +43,8 @@ void ConnectGameServices(engine::World& world, const std::optional<std::string>&
     auto& services = world.Service<engine::GameServices>();
 #ifdef FLICKBALL_SERVICE_NETWORK
     if (serverUrl) {
-        services.setBackend(std::make_unique<service::RemoteBackend>(*serverUrl, GameCatalogue(), std::move(name)));
+        services.setBackend(
+            std::make_unique<service::RemoteBackend>(*serverUrl, GameCatalogue(), std::move(name)));
         return;
     }
 #endif

@@ -1,8 +1,8 @@
-#include <CLI/CLI.hpp>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -11,20 +11,21 @@
 #include <regex>
 #include <thread>
 
+#include "service/Clock.h"
 #include "service/GamesService.h"
 #include "service/SqliteSql.h"
-#include "service/Clock.h"
 #include "service/http/HttpApi.h"
 #include "service/net/HttpServer.h"
 #include "service/postgres/PostgresSql.h"
 
-// flickball-server: the games service over HTTP. Exit codes: 0 stopped by SIGINT or SIGTERM, 1 cannot open the
-// database or listen, 2 bad usage.
+// flickball-server: the games service over HTTP. Exit codes: 0 stopped by SIGINT or SIGTERM, 1 cannot open
+// the database or listen, 2 bad usage.
 
 namespace {
 
 int64_t SteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -43,21 +44,23 @@ std::unique_ptr<service::Sql> OpenDatabase(const std::string& database, const st
     return std::make_unique<service::SqliteSql>(service::SqliteSql::OpenFile(file.string()));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Serve(int argc, char** argv) {
     CLI::App app{"flickball-server: the games service (players, achievements, leaderboards) over HTTP"};
     std::string listen = "127.0.0.1:8787";
     std::string dataDir;
     std::string database;
     service::HttpServerSettings settings;
-    app.add_option("--listen", listen, "ADDRESS:PORT to serve on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--listen", listen, "ADDRESS:PORT to serve on; port 0 picks a free one")
+        ->capture_default_str();
     app.add_option("--data-dir", dataDir, "directory of the SQLite database (service.db)")->required();
     app.add_option("--database", database, "a PostgreSQL database instead: postgresql://USER@HOST:PORT/NAME");
-    app.add_option("--cors-origin", settings.corsOrigins, "an origin whose pages may call the API (repeatable)");
+    app.add_option("--cors-origin", settings.corsOrigins,
+                   "an origin whose pages may call the API (repeatable)");
     app.add_option("--tls-cert", settings.tlsCert, "serve HTTPS with this PEM certificate chain");
     app.add_option("--tls-key", settings.tlsKey, "and this PEM private key");
-    app.add_option("--threads", settings.threads, "request threads")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--threads", settings.threads, "request threads")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024));
     app.set_version_flag("--version", std::string("flickball-server ") + FLICKBALL_VERSION);
     try {
         app.parse(argc, argv);
@@ -102,11 +105,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool tls = !settings.tlsCert.empty();
-    std::cout << "flickball-server: listening on " << (tls ? "https" : "http") << "://" << m[1] << ":" << *port
-              << " (" << described << ")\n";
+    std::cout << "flickball-server: listening on " << (tls ? "https" : "http") << "://" << m[1] << ":"
+              << *port << " (" << described << ")\n";
     if (!service::IsLoopback(host) && !tls) {
-        std::cout << "flickball-server: reachable beyond this machine without TLS; put it behind a reverse proxy "
-                     "that serves HTTPS (docs/deploy.md)\n";
+        std::cout
+            << "flickball-server: reachable beyond this machine without TLS; put it behind a reverse proxy "
+               "that serves HTTPS (docs/deploy.md)\n";
     }
     std::cout << std::flush;
     std::thread stopper([&] {
@@ -120,4 +124,15 @@ int main(int argc, char** argv) {
     stopper.join();
     std::cout << "flickball-server: stopped\n";
     return served ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Serve(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "flickball-server: " << e.what() << "\n";
+        return 1;
+    }
 }

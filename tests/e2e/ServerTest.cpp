@@ -49,7 +49,8 @@ class ServerProcess {
         }
         for (int i = 0; i < 200 && port == 0; ++i) {
             const std::string text = Read(out_);
-            if (const size_t at = text.find("127.0.0.1:"); at != std::string::npos && text.find(" (", at) != std::string::npos) {
+            if (const size_t at = text.find("127.0.0.1:");
+                at != std::string::npos && text.find(" (", at) != std::string::npos) {
                 port = std::stoi(text.substr(at + 10));
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -80,9 +81,8 @@ class ServerProcess {
 class ServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("flickball-server-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("flickball-server-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -91,9 +91,10 @@ class ServerTest : public ::testing::Test {
     }
     // A headless game run on its own data directory against `url`; returns its log.
     std::string Play(const std::string& name, const std::string& url, const std::string& args) {
-        const std::string command = std::string(FLICKBALL_BINARY) + " --headless --data-dir " + (dir / name).string() +
-                                    " --services " + url + " --log " + (dir / (name + ".log")).string() + " " +
-                                    args + " > " + (dir / (name + ".out")).string() + " 2>&1";
+        const std::string command = std::string(FLICKBALL_BINARY) + " --headless --data-dir " +
+                                    (dir / name).string() + " --services " + url + " --log " +
+                                    (dir / (name + ".log")).string() + " " + args + " > " +
+                                    (dir / (name + ".out")).string() + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << Read(dir / (name + ".out"));
         return Read(dir / (name + ".log"));
     }
@@ -121,7 +122,8 @@ TEST_F(ServerTest, TwoPlayersOnTwoDataDirectoriesSeeEachOtherOnTheBoard) {
     EXPECT_EQ(board["entries"].size(), 2u);
 
     // A second run of the first player signs in to the same account.
-    EXPECT_NE(Play("first", server.url(), "--until \"User ID\" --seconds 600").find("User ID: 1\\n"), std::string::npos);
+    EXPECT_NE(Play("first", server.url(), "--until \"User ID\" --seconds 600").find("User ID: 1\\n"),
+              std::string::npos);
     // The game keeps its token; the server's output names requests, never a token.
     auto db = engine::Database::OpenFile(dir / "first" / "records.db");
     auto select = db.Prepare("SELECT token FROM services_account");
@@ -149,7 +151,8 @@ TEST_F(ServerTest, AHalfSentRequestIsDroppedAndTheServerGoesOn) {
     ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const std::string half = "POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"na";
     ASSERT_EQ(::send(slow, half.data(), half.size(), 0), static_cast<ssize_t>(half.size()));
-    // The server ends the stalled request (after its read timeout), then serves the next one on its one thread.
+    // The server ends the stalled request (after its read timeout), then serves the next one on its one
+    // thread.
     timeval wait{20, 0};
     ::setsockopt(slow, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     char buffer[512];

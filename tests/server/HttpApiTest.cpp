@@ -28,7 +28,8 @@ class HttpApiTest : public ::testing::Test {
 
     HttpResponse Call(const std::string& method, const std::string& path, const std::string& body = "",
                       const std::string& token = "", std::map<std::string, std::string> query = {}) {
-        return api->Handle({method, path, std::move(query), token.empty() ? "" : "Bearer " + token, body, "10.0.0.1"});
+        return api->Handle(
+            {method, path, std::move(query), token.empty() ? "" : "Bearer " + token, body, "10.0.0.1"});
     }
     // A new player's token.
     std::string NewPlayer(const std::string& name) {
@@ -59,9 +60,14 @@ TEST_F(HttpApiTest, HealthPlayersAndBoardsAnswerInTheirContractsShape) {
     EXPECT_EQ(Call("POST", "/v1/scores/checkpoint-4", R"({"score_ms":8000})", token).status, 200);
     EXPECT_EQ(Call("POST", "/v1/scores/checkpoint-4", R"({"score_ms":7000})", bob).status, 200);
     EXPECT_EQ(Body(Call("POST", "/v1/scores/checkpoint-4", R"({"score_ms":7500})", token)),
-              (json{{"board", "checkpoint-4"}, {"score_ms", 7500}, {"improved", true}, {"verified", false}, {"rank", 2}}));
+              (json{{"board", "checkpoint-4"},
+                    {"score_ms", 7500},
+                    {"improved", true},
+                    {"verified", false},
+                    {"rank", 2}}));
 
-    const json board = Body(Call("GET", "/v1/leaderboards/checkpoint-4", "", "", {{"window", "day"}, {"limit", "10"}}));
+    const json board =
+        Body(Call("GET", "/v1/leaderboards/checkpoint-4", "", "", {{"window", "day"}, {"limit", "10"}}));
     EXPECT_EQ(board["board"], "checkpoint-4");
     EXPECT_EQ(board["window"], "day");
     EXPECT_EQ(board["players"], 2);
@@ -72,9 +78,8 @@ TEST_F(HttpApiTest, HealthPlayersAndBoardsAnswerInTheirContractsShape) {
                                          {"score_ms", 7500},
                                          {"verified", false},
                                          {"run_id", nullptr}}));
-    const json around =
-        Body(Call("GET", "/v1/leaderboards/checkpoint-4", "", "",
-                  {{"limit", "1"}, {"around", player["player_id"].get<std::string>()}}));
+    const json around = Body(Call("GET", "/v1/leaderboards/checkpoint-4", "", "",
+                                  {{"limit", "1"}, {"around", player["player_id"].get<std::string>()}}));
     EXPECT_EQ(around["entries"].size(), 1u);
     EXPECT_EQ(around["entries"][0]["rank"], 2);
 
@@ -109,12 +114,22 @@ TEST_F(HttpApiTest, HostileRequestsAreRefusedWithTheirStatus) {
         {"empty name", {"POST", "/v1/players", {}, "", R"({"name":""})", ""}, 400},
         {"control in name", {"POST", "/v1/players", {}, "", "{\"name\":\"a\\u0007b\"}", ""}, 400},
         {"no token", {"POST", "/v1/scores/total", {}, "", R"({"score_ms":1})", ""}, 401},
-        {"wrong token", {"POST", "/v1/scores/total", {}, "Bearer " + id + ".wrong", R"({"score_ms":1})", ""}, 401},
+        {"wrong token",
+         {"POST", "/v1/scores/total", {}, "Bearer " + id + ".wrong", R"({"score_ms":1})", ""},
+         401},
         {"not bearer", {"GET", "/v1/players/me", {}, "Basic " + token, "", ""}, 401},
-        {"score not a number", {"POST", "/v1/scores/total", {}, "Bearer " + token, R"({"score_ms":"1"})", ""}, 400},
-        {"fractional score", {"POST", "/v1/scores/total", {}, "Bearer " + token, R"({"score_ms":1.5})", ""}, 400},
-        {"impossible score", {"POST", "/v1/scores/total", {}, "Bearer " + token, R"({"score_ms":-1})", ""}, 400},
-        {"unknown board", {"POST", "/v1/scores/checkpoint-27", {}, "Bearer " + token, R"({"score_ms":1})", ""}, 404},
+        {"score not a number",
+         {"POST", "/v1/scores/total", {}, "Bearer " + token, R"({"score_ms":"1"})", ""},
+         400},
+        {"fractional score",
+         {"POST", "/v1/scores/total", {}, "Bearer " + token, R"({"score_ms":1.5})", ""},
+         400},
+        {"impossible score",
+         {"POST", "/v1/scores/total", {}, "Bearer " + token, R"({"score_ms":-1})", ""},
+         400},
+        {"unknown board",
+         {"POST", "/v1/scores/checkpoint-27", {}, "Bearer " + token, R"({"score_ms":1})", ""},
+         404},
         {"unknown achievement", {"POST", "/v1/achievements/total", {}, "Bearer " + token, "{}", ""}, 404},
         {"unknown board read", {"GET", "/v1/leaderboards/checkpoint-0", {}, "", "", ""}, 404},
         {"bad window", {"GET", "/v1/leaderboards/total", {{"window", "year"}}, "", "", ""}, 400},
@@ -140,10 +155,15 @@ TEST_F(HttpApiTest, HostileRequestsAreRefusedWithTheirStatus) {
 }
 
 TEST_F(HttpApiTest, RatesAreLimitedByAddressByPlayerAndForNewAccounts) {
-    Make({.addressPerSecond = 2, .addressBurst = 3, .playerPerSecond = 1, .playerBurst = 2,
-          .accountsPerSecond = 1, .accountsBurst = 1});
+    Make({.addressPerSecond = 2,
+          .addressBurst = 3,
+          .playerPerSecond = 1,
+          .playerBurst = 2,
+          .accountsPerSecond = 1,
+          .accountsBurst = 1});
     auto from = [&](const std::string& address, const std::string& body = "") {
-        return api->Handle({"POST", "/v1/players", {}, "", body.empty() ? R"({"name":"a"})" : body, address}).status;
+        return api->Handle({"POST", "/v1/players", {}, "", body.empty() ? R"({"name":"a"})" : body, address})
+            .status;
     };
     EXPECT_EQ(from("10.0.0.1"), 201);
     EXPECT_EQ(from("10.0.0.1"), 429) << "one new account a second";
@@ -155,11 +175,13 @@ TEST_F(HttpApiTest, RatesAreLimitedByAddressByPlayerAndForNewAccounts) {
 
     steady += 10'000;
     const std::string alice = [&] {
-        const HttpResponse made = api->Handle({"POST", "/v1/players", {}, "", R"({"name":"alice"})", "10.0.0.3"});
+        const HttpResponse made =
+            api->Handle({"POST", "/v1/players", {}, "", R"({"name":"alice"})", "10.0.0.3"});
         return Body(made)["token"].get<std::string>();
     }();
     auto post = [&](const std::string& address) {
-        return api->Handle({"POST", "/v1/scores/total", {}, "Bearer " + alice, R"({"score_ms":5})", address}).status;
+        return api->Handle({"POST", "/v1/scores/total", {}, "Bearer " + alice, R"({"score_ms":5})", address})
+            .status;
     };
     EXPECT_EQ(post("10.0.0.4"), 200);
     EXPECT_EQ(post("10.0.0.5"), 200);

@@ -42,7 +42,8 @@ json ObjectBody(const HttpRequest& request) {
 
 std::string TextField(const json& body, const char* name) {
     const auto field = body.find(name);
-    if (field == body.end() || !field->is_string()) throw Refusal(std::string("\"") + name + "\" must be a string");
+    if (field == body.end() || !field->is_string())
+        throw Refusal(std::string("\"") + name + "\" must be a string");
     return field->get<std::string>();
 }
 
@@ -74,7 +75,8 @@ HttpApi::HttpApi(GamesService& games, HttpLimits limits, Clock wallClock, Clock 
 
 HttpResponse HttpApi::Handle(const HttpRequest& request) {
     if (request.body.size() > limits_.maxBodyBytes) return Error(413, "the body is larger than the limit");
-    if (!byAddress_.Take(request.address, steadyClock_())) return Error(429, "too many requests from this address");
+    if (!byAddress_.Take(request.address, steadyClock_()))
+        return Error(429, "too many requests from this address");
     try {
         const std::vector<std::string> path = Segments(request.path);
         std::lock_guard lock(serviceMutex_);
@@ -97,10 +99,11 @@ HttpResponse HttpApi::Route(const HttpRequest& request, const std::vector<std::s
     if (n == 2 && resource == "achievements" && method == "GET") return AchievementShares();
     if (n == 3 && resource == "leaderboards" && method == "GET") return Leaderboard(path[2], request);
 
-    const bool mine = (n == 3 && resource == "players" && path[2] == "me" && method == "GET") ||
-                      (n == 4 && resource == "players" && path[2] == "me" && path[3] == "name" && method == "PUT") ||
-                      (n == 3 && resource == "achievements" && method == "POST") ||
-                      (n == 3 && resource == "scores" && method == "POST");
+    const bool mine =
+        (n == 3 && resource == "players" && path[2] == "me" && method == "GET") ||
+        (n == 4 && resource == "players" && path[2] == "me" && path[3] == "name" && method == "PUT") ||
+        (n == 3 && resource == "achievements" && method == "POST") ||
+        (n == 3 && resource == "scores" && method == "POST");
     if (!mine) return Error(404, "no such resource");
     const auto player = Bearer(request);
     if (!player) return Unauthorized();
@@ -122,7 +125,8 @@ std::optional<Player> HttpApi::Bearer(const HttpRequest& request) {
 
 HttpResponse HttpApi::CreatePlayer(const HttpRequest& request) {
     const std::string name = TextField(ObjectBody(request), "name");
-    if (!accounts_.Take(request.address, steadyClock_())) return Error(429, "too many new players from this address");
+    if (!accounts_.Take(request.address, steadyClock_()))
+        return Error(429, "too many new players from this address");
     const NewPlayer made = games_.players.Create(name, wallClock_());
     return Json(201, {{"player_id", std::to_string(made.player.id)}, {"token", made.token}});
 }
@@ -130,7 +134,8 @@ HttpResponse HttpApi::CreatePlayer(const HttpRequest& request) {
 HttpResponse HttpApi::Me(const Player& player) {
     json achievements = json::array();
     for (const Unlocked& unlocked : games_.achievements.Of(player.id)) {
-        achievements.push_back({{"id", AchievementName(unlocked.checkpoint)}, {"unlocked_at", unlocked.unlockedAt}});
+        achievements.push_back(
+            {{"id", AchievementName(unlocked.checkpoint)}, {"unlocked_at", unlocked.unlockedAt}});
     }
     json bests = json::object();
     for (const auto& [board, best] : games_.leaderboards.BestsOf(player.id)) bests[BoardName(board)] = best;
@@ -171,8 +176,10 @@ HttpResponse HttpApi::AchievementShares() {
     const std::vector<int64_t> holders = games_.achievements.Holders();
     json list = json::array();
     for (size_t i = 0; i < holders.size(); ++i) {
-        const double share = players > 0 ? static_cast<double>(holders[i]) / static_cast<double>(players) : 0.0;
-        list.push_back({{"id", AchievementName(static_cast<int>(i) + 1)}, {"players", holders[i]}, {"share", share}});
+        const double share =
+            players > 0 ? static_cast<double>(holders[i]) / static_cast<double>(players) : 0.0;
+        list.push_back(
+            {{"id", AchievementName(static_cast<int>(i) + 1)}, {"players", holders[i]}, {"share", share}});
     }
     return Json(200, {{"players", players}, {"achievements", list}});
 }
@@ -196,7 +203,8 @@ HttpResponse HttpApi::Leaderboard(const std::string& board, const HttpRequest& r
         if (!player) return Error(400, "around is a player id");
         page = games_.leaderboards.Around(*id, *window, now, *player, static_cast<int>(*limit));
     } else {
-        page = games_.leaderboards.Top(*id, *window, now, static_cast<int>(*limit), option("cursor").value_or(""));
+        page = games_.leaderboards.Top(*id, *window, now, static_cast<int>(*limit),
+                                       option("cursor").value_or(""));
     }
     json entries = json::array();
     for (const BoardEntry& entry : page.entries) entries.push_back(EntryJson(entry));

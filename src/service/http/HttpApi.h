@@ -31,7 +31,7 @@ struct HttpResponse {
 
 // What one client may ask for (docs/api.md gives the figures).
 struct HttpLimits {
-    size_t maxBodyBytes = 64 * 1024;
+    size_t maxBodyBytes = size_t{64} * 1024;
     // A headless test plays a whole course in a fraction of a second: a burst holds a run's requests.
     double addressPerSecond = 20, addressBurst = 240;
     double playerPerSecond = 5, playerBurst = 120;

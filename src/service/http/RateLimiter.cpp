@@ -7,7 +7,8 @@ namespace service {
 bool RateLimiter::Take(const std::string& key, int64_t nowMs) {
     std::lock_guard lock(mutex_);
     const auto refill = [&](const Bucket& bucket) {
-        return std::min(burst_, bucket.tokens + static_cast<double>(nowMs - bucket.atMs) / 1000.0 * perSecond_);
+        return std::min(burst_,
+                        bucket.tokens + static_cast<double>(nowMs - bucket.atMs) / 1000.0 * perSecond_);
     };
     // Once a minute, the full buckets go: they hold nothing a new one would not.
     if (nowMs - sweptAtMs_ > 60'000) {

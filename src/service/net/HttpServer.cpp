@@ -10,7 +10,8 @@ namespace service {
 namespace {
 
 HttpRequest RequestOf(const httplib::Request& req) {
-    HttpRequest request{req.method, req.path, {}, req.get_header_value("Authorization"), req.body, req.remote_addr};
+    HttpRequest request{req.method, req.path,       {}, req.get_header_value("Authorization"),
+                        req.body,   req.remote_addr};
     // A parameter given twice counts once, as first given.
     for (const auto& [name, value] : req.params) request.query.emplace(name, value);
     return request;
@@ -63,7 +64,8 @@ HttpServer::HttpServer(HttpApi& api, const HttpServerSettings& settings) : api_(
     // What the library answers itself (a body past the limit, a malformed request) is JSON too.
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
-        const char* what = res.status == 413 ? "the body is larger than the limit" : "the request is not valid";
+        const char* what =
+            res.status == 413 ? "the body is larger than the limit" : "the request is not valid";
         res.set_content(nlohmann::json{{"error", what}}.dump(), "application/json");
     });
     if (settings_.logRequests) {

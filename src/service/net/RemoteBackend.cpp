@@ -38,7 +38,8 @@ struct ServerAccount {
 
 std::optional<ServerAccount> AccountOf(const json& me) {
     try {
-        ServerAccount account{{me.at("name").get<std::string>(), me.at("player_id").get<std::string>()}, {}, {}};
+        ServerAccount account{
+            {me.at("name").get<std::string>(), me.at("player_id").get<std::string>()}, {}, {}};
         for (const auto& unlocked : me.at("achievements")) {
             if (auto checkpoint = ParseAchievement(unlocked.at("id").get<std::string>())) {
                 account.unlocked.push_back(*checkpoint);
@@ -70,11 +71,12 @@ RemoteBackend::~RemoteBackend() {
 }
 
 void RemoteBackend::SignIn(SignedIn done) {
-    Send([this, name = playerName_, token = Token(), done = std::move(done)](
-             httplib::Client& http) mutable -> std::function<void()> {
+    Send([this, name = playerName_, token = Token(),
+          done = std::move(done)](httplib::Client& http) mutable -> std::function<void()> {
         std::string made;
         if (token.empty()) {
-            const auto created = JsonOf(http.Post("/v1/players", json{{"name", name}}.dump(), "application/json"), 201);
+            const auto created =
+                JsonOf(http.Post("/v1/players", json{{"name", name}}.dump(), "application/json"), 201);
             if (!created || !created->contains("token") || !(*created)["token"].is_string()) {
                 return [done] { done(std::nullopt); };
             }
@@ -87,8 +89,8 @@ void RemoteBackend::SignIn(SignedIn done) {
             try {
                 if (!made.empty()) account_.Keep(made);
             } catch (const engine::DatabaseError& e) {
-                engine::Log::Error(fmt::format("games service: cannot keep the account in {} ({})", account_.Where(),
-                                               e.what()));
+                engine::Log::Error(fmt::format("games service: cannot keep the account in {} ({})",
+                                               account_.Where(), e.what()));
             }
             token_ = token;
             unlocked_.clear();
@@ -149,7 +151,9 @@ std::vector<std::string> RemoteBackend::UnlockedAchievements() {
     return ids;
 }
 
-std::vector<std::pair<std::string, int64_t>> RemoteBackend::BestScores() { return {bests_.begin(), bests_.end()}; }
+std::vector<std::pair<std::string, int64_t>> RemoteBackend::BestScores() {
+    return {bests_.begin(), bests_.end()};
+}
 
 void RemoteBackend::Poll() {
     std::vector<std::function<void()>> answers;
@@ -193,7 +197,8 @@ std::string RemoteBackend::Token() {
     try {
         token_ = account_.Token().value_or("");
     } catch (const engine::DatabaseError& e) {
-        engine::Log::Error(fmt::format("games service: cannot read the account in {} ({})", account_.Where(), e.what()));
+        engine::Log::Error(
+            fmt::format("games service: cannot read the account in {} ({})", account_.Where(), e.what()));
     }
     return token_;
 }
