@@ -33,9 +33,11 @@ std::string Read(const fs::path& file) {
 // A flickball-server process, stopped with SIGTERM at the end of the test.
 class ServerProcess {
   public:
-    ServerProcess(const fs::path& dir, const std::string& name, const std::vector<std::string>& extra = {}) {
+    ServerProcess(const fs::path& dir, const std::string& name, const std::vector<std::string>& extra = {},
+                  int listen = 0) {
         out_ = dir / (name + ".out");
-        std::vector<std::string> args = {FLICKBALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
+        std::vector<std::string> args = {FLICKBALL_SERVER_BINARY, "--listen",
+                                         "127.0.0.1:" + std::to_string(listen), "--data-dir",
                                          (dir / name).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_ = ::fork();
@@ -131,6 +133,22 @@ TEST_F(ServerTest, TwoPlayersOnTwoDataDirectoriesSeeEachOtherOnTheBoard) {
     const std::string token = select.Text(0);
     EXPECT_EQ(server.output().find(token.substr(token.find('.') + 1)), std::string::npos);
     EXPECT_NE(server.output().find("POST /v1/scores/checkpoint-1 200"), std::string::npos);
+}
+
+TEST_F(ServerTest, AServerThatLostTheAccountGivesTheGameANewOne) {
+    int port = 0;
+    {
+        ServerProcess server(dir, "server");
+        ASSERT_NE(server.port, 0) << server.output();
+        port = server.port;
+        Play("game", server.url(), "--until \"User ID\" --seconds 600");
+    }
+    // The same address, a new database.
+    ServerProcess fresh(dir, "fresh", {}, port);
+    ASSERT_EQ(fresh.port, port) << fresh.output();
+    const std::string log = Play("game", fresh.url(), "--until \"User ID\" --seconds 600");
+    EXPECT_NE(log.find("\tAuthentication successful\n"), std::string::npos);
+    EXPECT_EQ(fresh.Get("/v1/achievements")["players"], 1);
 }
 
 TEST_F(ServerTest, AServerOutOfReachFailsSignInAndTheGameGoesOn) {

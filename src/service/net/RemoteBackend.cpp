@@ -74,15 +74,20 @@ void RemoteBackend::SignIn(SignedIn done) {
     Send([this, name = playerName_, token = Token(),
           done = std::move(done)](httplib::Client& http) mutable -> std::function<void()> {
         std::string made;
-        if (token.empty()) {
+        const auto create = [&] {
             const auto created =
                 JsonOf(http.Post("/v1/players", json{{"name", name}}.dump(), "application/json"), 201);
-            if (!created || !created->contains("token") || !(*created)["token"].is_string()) {
-                return [done] { done(std::nullopt); };
-            }
+            if (!created || !created->contains("token") || !(*created)["token"].is_string()) return false;
             token = made = (*created)["token"].get<std::string>();
+            return true;
+        };
+        if (token.empty() && !create()) return [done] { done(std::nullopt); };
+        auto reply = http.Get("/v1/players/me", Bearer(token));
+        // A server that no longer knows the kept account (its database was replaced) makes a new one.
+        if (reply && reply->status == 401 && made.empty() && create()) {
+            reply = http.Get("/v1/players/me", Bearer(token));
         }
-        const auto me = JsonOf(http.Get("/v1/players/me", Bearer(token)), 200);
+        const auto me = JsonOf(reply, 200);
         auto account = me ? AccountOf(*me) : std::nullopt;
         if (!account) return [done] { done(std::nullopt); };
         return [this, made, token, account = std::move(*account), done] {
