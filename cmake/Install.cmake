@@ -2,7 +2,7 @@
 # what a desktop expects of a game: a menu entry, an icon in the hicolor theme and a man page.
 include(GNUInstallDirs)
 
-install(TARGETS flickball RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS flickball flickball-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/flickball)
 install(FILES ${FLICKBALL_FONT} ${FLICKBALL_BAKED_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/flickball/font)
 install(FILES packaging/flickball.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

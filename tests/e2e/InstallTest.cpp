@@ -54,10 +54,10 @@ class Install : public ::testing::Test {
 
 TEST_F(Install, PutsTheGameAndWhatTheDesktopNeedsUnderThePrefix) {
     for (const char* file :
-         {"bin/flickball", "share/flickball/audio/bgm.wav", "share/flickball/course/course_01.json",
-          "share/flickball/font/VL-Gothic-Regular.ttf", "share/flickball/icon/flickball.png",
-          "share/applications/flickball.desktop", "share/icons/hicolor/256x256/apps/flickball.png",
-          "share/man/man6/flickball.6"}) {
+         {"bin/flickball", "bin/flickball-server", "share/flickball/audio/bgm.wav",
+          "share/flickball/course/course_01.json", "share/flickball/font/VL-Gothic-Regular.ttf",
+          "share/flickball/icon/flickball.png", "share/applications/flickball.desktop",
+          "share/icons/hicolor/256x256/apps/flickball.png", "share/man/man6/flickball.6"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
     std::string entry = Read(prefix / "share/applications/flickball.desktop");
