@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/DatabaseError.h"
+#include "platform/store/StoreFlush.h"
 #include "service/ParseInt.h"
 #include "service/SqliteSql.h"
 
@@ -74,6 +75,8 @@ bool EmbeddedBackend::WithService(const char* what, const std::function<void(Gam
         SqliteSql sql(account_.Database());
         GamesService games(sql);
         sql.Transaction([&] { work(games); });
+        // In the browser, what is committed reaches IndexedDB only by a flush.
+        engine::FlushStoreToDevice();
         return true;
     } catch (const Refusal&) {
         return false;

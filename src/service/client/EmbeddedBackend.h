@@ -30,8 +30,9 @@ class EmbeddedBackend : public engine::ServicesBackend {
     std::vector<std::pair<std::string, int64_t>> BestScores() override;
 
   private:
-    // Runs `work` on the service in records.db, in one transaction; false, after logging why, when records.db
-    // fails. A refused request is false too, and only the client's failure line tells of it.
+    // Runs `work` on the service in records.db, in one transaction, and hands it to lasting storage; false,
+    // after logging why, when records.db fails. A refused request is false too, told only by the client's
+    // failure line.
     bool WithService(const char* what, const std::function<void(GamesService&)>& work);
     // The account in records.db, made now if there is none (or the service there does not know it).
     std::optional<Player> Account(GamesService& games);
