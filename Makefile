@@ -6,8 +6,8 @@ PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-d
 	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev time
 # The games service: PostgreSQL's client library and a server for its tests, the HTTP library.
 PACKAGES += libpqxx-dev postgresql-15 libcpp-httplib-dev
-# Formatting, lint and the .deb.
-PACKAGES += clang-format clang-tidy dpkg-dev
+# Formatting, lint, the .deb and its check, the copyright file's and the page server's tests' Python.
+PACKAGES += clang-format clang-tidy dpkg-dev lintian python3
 PREFIX ?= /usr/local
 # The sanitizer and fuzz builds keep directories of their own under the build, so that they are cached too.
 SANITIZE_BUILD := $(BUILD)/sanitize
@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 600
 
 # The browser build: Debian's emscripten, the libraries from Debian's source packages (tools/web), and the
 # browser and DevTools client of its tests.
-WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools chromium python3-websocket
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools chromium python3-websocket brotli
 WEB_BUILD := $(BUILD)/web-cmake
 # `make web-serve ADDRESS=…` serves on another address of this machine, for a phone on the same network.
 ADDRESS ?= 127.0.0.1
@@ -75,10 +75,13 @@ format: deps
 lint: build
 	tools/lint.sh $(BUILD) $(JOBS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Only what is installed is built; the installed binary is stripped.
+install: configure
+	cmake --build $(BUILD) --target flickball flickball_docs -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-deb: build
+deb: configure
+	cmake --build $(BUILD) --target flickball flickball_docs -j $(JOBS)
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 web-deps:

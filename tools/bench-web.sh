@@ -36,15 +36,18 @@ awk -v nl="$native_launch" -v ng="$native_game" -v wl="$wasm_launch" -v wg="$was
   printf "  launch to exit: native %.3f s, wasm under node %.3f s, ratio %.2f\n", nl, wl, wl / nl
   printf "  game wall (--stats): native %.3f s, wasm under node %.3f s, ratio %.2f\n", ng, wg, wg / ng }'
 
-echo "first download of the page (gzip -9):"
-total=0
+# The copies `make web` puts beside each file, which the server sends instead.
+echo "first download of the page: bytes as built, as NAME.gz, as NAME.br"
 for file in "$build"/web/*; do
+  case "$file" in *.gz | *.br) continue ;; esac
   [ -f "$file" ] || continue
-  size=$(gzip -9c "$file" | wc -c)
-  total=$((total + size))
-  printf '  %9d  %s\n' "$size" "$(basename "$file")"
-done
-awk -v t=$total 'BEGIN { printf "  %9d  total (%.2f MB)\n", t, t / 1e6 }'
+  sizes=""
+  for copy in "$file" "$file.gz" "$file.br"; do
+    sizes="$sizes $(if [ -f "$copy" ]; then wc -c < "$copy"; else wc -c < "$file"; fi)"
+  done
+  echo "$sizes $(basename "$file")"
+done | awk '{ r += $1; g += $2; b += $3; printf "  %9d %9d %9d  %s\n", $1, $2, $3, $4 }
+  END { printf "  %9d %9d %9d  total (%.2f, %.2f, %.2f MB)\n", r, g, b, r / 1e6, g / 1e6, b / 1e6 }'
 
 # Debian's own interpreter: its python3-websocket drives Chromium.
 /usr/bin/python3 "$here/bench-web-page.py" "$build/web"

@@ -1,11 +1,15 @@
 #include "options/GameOptions.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <utility>
 
 #include "options/EnglishTexts.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 #include "platform/render/WindowMode.h"
 #include "platform/store/SettingsTable.h"
 #include "platform/ui/ScreenTexts.h"
@@ -19,24 +23,52 @@ constexpr const char* kLanguage = "language";
 constexpr const char* kFlickMode = "flick_mode";
 constexpr const char* kHelpSeen = "help_seen";
 
-int ReadVolume(const std::map<std::string, std::string>& stored, const char* name) {
+using Stored = std::map<std::string, std::string>;
+
+// A stored value that is none of the setting's own is named once, and the setting keeps its default.
+template <class T>
+T KeepDefault(const char* name, const std::string& text, T defaultValue) {
+    engine::Log::Warning(fmt::format("cannot read the setting {} ('{}'); it keeps its default", name, text));
+    return defaultValue;
+}
+
+int ReadVolume(const Stored& stored, const char* name) {
     auto it = stored.find(name);
-    int volume = GameOptions::kMaxVolume;
-    if (it == stored.end()) return volume;
+    if (it == stored.end()) return GameOptions::kMaxVolume;
     const std::string& text = it->second;
+    int volume = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
-    if (error != std::errc() || end != text.data() + text.size()) return GameOptions::kMaxVolume;
+    if (error != std::errc() || end != text.data() + text.size())
+        return KeepDefault(name, text, GameOptions::kMaxVolume);
     return std::clamp(volume, 0, GameOptions::kMaxVolume);
 }
 
-bool ReadFlag(const std::map<std::string, std::string>& stored, const char* name) {
+// The stored text of each value of a setting.
+template <class T>
+using Choices = std::pair<const char*, T>[2];
+
+constexpr Choices<bool> kFlags = {{"on", true}, {"off", false}};
+constexpr Choices<GameOptions::Language> kLanguages = {{"en", GameOptions::Language::English},
+                                                       {"game", GameOptions::Language::Game}};
+constexpr Choices<FlickDetector::Mode> kFlickModes = {{"forgiving", FlickDetector::Mode::Forgiving},
+                                                      {"strict", FlickDetector::Mode::Strict}};
+
+template <class T>
+T ReadChoice(const Stored& stored, const char* name, const Choices<T>& choices, T defaultValue) {
     auto it = stored.find(name);
-    return it != stored.end() && it->second == "on";
+    if (it == stored.end()) return defaultValue;
+    for (const auto& [text, value] : choices) {
+        if (it->second == text) return value;
+    }
+    return KeepDefault(name, it->second, defaultValue);
 }
 
-std::string Is(const std::map<std::string, std::string>& stored, const char* name) {
-    auto it = stored.find(name);
-    return it == stored.end() ? "" : it->second;
+template <class T>
+const char* ChoiceText(const Choices<T>& choices, T value) {
+    for (const auto& [text, choice] : choices) {
+        if (choice == value) return text;
+    }
+    return choices[0].first;
 }
 
 }  // namespace
@@ -46,11 +78,10 @@ GameOptions GameOptions::Load() {
     GameOptions options;
     options.musicVolume = ReadVolume(stored, kMusic);
     options.effectsVolume = ReadVolume(stored, kEffects);
-    options.fullscreen = ReadFlag(stored, kFullscreen);
-    options.language = Is(stored, kLanguage) == "en" ? Language::English : Language::Game;
-    options.flickMode =
-        Is(stored, kFlickMode) == "forgiving" ? FlickDetector::Mode::Forgiving : FlickDetector::Mode::Strict;
-    options.helpSeen = ReadFlag(stored, kHelpSeen);
+    options.fullscreen = ReadChoice(stored, kFullscreen, kFlags, false);
+    options.language = ReadChoice(stored, kLanguage, kLanguages, Language::Game);
+    options.flickMode = ReadChoice(stored, kFlickMode, kFlickModes, FlickDetector::Mode::Strict);
+    options.helpSeen = ReadChoice(stored, kHelpSeen, kFlags, false);
     return options;
 }
 
@@ -58,10 +89,10 @@ void GameOptions::Save() const {
     engine::SettingsTable table;
     table.Set(kMusic, std::to_string(musicVolume));
     table.Set(kEffects, std::to_string(effectsVolume));
-    table.Set(kFullscreen, fullscreen ? "on" : "off");
-    table.Set(kLanguage, language == Language::English ? "en" : "game");
-    table.Set(kFlickMode, flickMode == FlickDetector::Mode::Forgiving ? "forgiving" : "strict");
-    table.Set(kHelpSeen, helpSeen ? "on" : "off");
+    table.Set(kFullscreen, ChoiceText(kFlags, fullscreen));
+    table.Set(kLanguage, ChoiceText(kLanguages, language));
+    table.Set(kFlickMode, ChoiceText(kFlickModes, flickMode));
+    table.Set(kHelpSeen, ChoiceText(kFlags, helpSeen));
 }
 
 void GameOptions::Apply(engine::World& world) const {

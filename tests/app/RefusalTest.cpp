@@ -64,6 +64,39 @@ TEST_F(RefusalTest, NumbersMustBeDecimalFiniteAndInRange) {
     });
 }
 
+// Caught before the first frame: nothing runs, nothing is written.
+TEST_F(RefusalTest, OutputsThatCannotBeWrittenAreRefusedBeforeTheRun) {
+    std::string shot = (dir / "shot.png").string();
+    Expect({
+        {{"--headless", "--scene", "scene_test", "--frames", "2", "--log", ""},
+         2,
+         "--log: the path is empty"},
+        {{"--headless", "--scene", "scene_test", "--frames", "2", "--snapshot", ""},
+         2,
+         "--snapshot: the path is empty"},
+        {{"--headless", "--scene", "scene_test", "--frames", "2", "--screenshot", ""},
+         2,
+         "--screenshot: the path is empty"},
+        {{"--headless", "--scene", "scene_test", "--frames", "2", "--screenshot", shot},
+         2,
+         "--screenshot needs a window, and --headless has none"},
+    });
+    EXPECT_FALSE(fs::exists(shot));
+    // The fixture gives every run a data directory of its own, so these go straight in.
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"flickball", "--headless", "--data-dir", ""},
+          {"flickball", "store", "clear", "--data-dir", ""}}) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpTestGame), 2);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "flickball: --data-dir: the path is empty\n");
+    }
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("..")) << entry.path();
+    }
+}
+
 TEST_F(RefusalTest, LeadingZerosAreStillDecimal) {
     ASSERT_EQ(Run({"--headless", "--scene", "scene_test", "--frames", "010", "--snapshot",
                    (dir / "s.json").string()}),
@@ -117,8 +150,8 @@ TEST_F(RefusalTest, FailedWritesNameThePathAndTheReason) {
     });
 }
 
-// A disk that fills up part-way through: the files written before keep their old contents, and no
-// temporary file is left behind.
+// A disk that fills up part-way through: the snapshot written before keeps its old contents (the log is
+// written in place as the run goes), and no temporary file is left behind.
 TEST_F(RefusalTest, WriteCutShortLeavesTheEarlierFileWhole) {
     std::string log = Write("run.log", "old log\n");
     std::string snapshot = Write("s.json", "old snapshot\n");

@@ -44,14 +44,33 @@ TEST_F(OutputFileTest, AbandonedFileLeavesNothingBehind) {
     EXPECT_EQ(Entries(), 0u);
 }
 
-TEST_F(OutputFileTest, WritesThroughASymbolicLinkAndKeepsIt) {
-    std::ofstream(dir / "target.txt") << "old";
+// A link planted in a shared folder must not turn the write into one on what it points to.
+TEST_F(OutputFileTest, ReplacesALinkItselfAndLeavesItsTargetAlone) {
+    std::ofstream(dir / "target.txt") << "theirs";
     fs::create_symlink(dir / "target.txt", dir / "link.txt");
-    OutputFile out((dir / "link.txt").string());
-    out.Write("new");
+    fs::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+    for (const char* name : {"link.txt", "dangling.txt"}) {
+        OutputFile out((dir / name).string());
+        out.Write("ours");
+        EXPECT_EQ(out.Commit(), std::nullopt) << name;
+        EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+        EXPECT_EQ(Read(dir / name), "ours") << name;
+    }
+    EXPECT_EQ(Read(dir / "target.txt"), "theirs");
+    EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
+}
+
+TEST_F(OutputFileTest, InPlaceFileShowsWhatWasFlushedBeforeItIsCommitted) {
+    std::ofstream(dir / "run.log") << "an older and longer log";
+    OutputFile out((dir / "run.log").string(), OutputFile::Placement::InPlace);
+    EXPECT_EQ(Read(dir / "run.log"), "");
+    out.Write("line 1\n");
+    out.Flush();
+    out.Write("line 2\n");
+    EXPECT_EQ(Read(dir / "run.log"), "line 1\n");
     EXPECT_EQ(out.Commit(), std::nullopt);
-    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(Read(dir / "target.txt"), "new");
+    EXPECT_EQ(Read(dir / "run.log"), "line 1\nline 2\n");
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(OutputFileTest, DevicesAreWrittenInPlaceAndTheirErrorsReported) {

@@ -59,17 +59,33 @@ TEST_F(GameOptionsTest, StoredOptionsComeBackAndOutliveErasingTheRecords) {
     EXPECT_TRUE(loaded.helpSeen);
 }
 
-TEST_F(GameOptionsTest, UnreadableStoredValuesKeepTheirDefaults) {
+// Each value that is none of its setting's own is named in one warning; a number out of range is clamped.
+TEST_F(GameOptionsTest, UnreadableStoredValuesKeepTheirDefaultsAndAreNamed) {
     engine::SettingsTable table;
     for (const char* volume : {"loud", "7x", "", "-3", "99"}) {
+        SCOPED_TRACE(volume);
+        t.log->entries.clear();
         table.Set("music_volume", volume);
         table.Set("language", "klingon");
         table.Set("flick_mode", "sloppy");
+        table.Set("fullscreen", "yes");
         GameOptions options = GameOptions::Load();
         const std::string text = volume;
-        EXPECT_EQ(options.musicVolume, text == "-3" ? 0 : GameOptions::kMaxVolume) << volume;
+        const bool number = text == "-3" || text == "99";
+        EXPECT_EQ(options.musicVolume, text == "-3" ? 0 : GameOptions::kMaxVolume);
         EXPECT_EQ(options.language, GameOptions::Language::Game);
         EXPECT_EQ(options.flickMode, FlickDetector::Mode::Strict);
+        EXPECT_FALSE(options.fullscreen);
+        std::vector<std::string> expected = {
+            "cannot read the setting fullscreen ('yes'); it keeps its default",
+            "cannot read the setting language ('klingon'); it keeps its default",
+            "cannot read the setting flick_mode ('sloppy'); it keeps its default"};
+        if (!number) {
+            expected.insert(expected.begin(),
+                            "cannot read the setting music_volume ('" + text + "'); it keeps its default");
+        }
+        EXPECT_EQ(t.log->Texts(), expected);
+        for (const auto& entry : t.log->entries) EXPECT_EQ(entry.level, engine::LogLevel::Warning);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/store/SettingsTable.h"
 #include "store/StoreFixture.h"
 
 using engine::KeyValueStore;
@@ -117,6 +118,25 @@ TEST_F(KeyValueStoreTest, OtherTablesShareTheFileAndOutliveDeleteAll) {
     best.Bind(1, "segment_1");
     ASSERT_TRUE(best.Step());
     EXPECT_EQ(best.Int(0), 4127);
+}
+
+// What the game does on such a file (erasing the records, reading and saving the options) changes nothing
+// and adds no table of its own.
+TEST_F(KeyValueStoreTest, AnotherProgramsEntriesTableGetsNoTablesOfOurs) {
+    engine::Database::OpenFile(file()).Exec("CREATE TABLE entries (id INTEGER PRIMARY KEY, note TEXT)");
+    const std::string before = ReadBytes(file());
+    {
+        auto store = KeyValueStore::Open(dir);
+        KeyValueStore::SetCurrent(store.get());
+        EXPECT_FALSE(store->ownsEntries());
+        EXPECT_FALSE(store->DeleteAll());
+        engine::SettingsTable settings;
+        EXPECT_TRUE(settings.Load().empty());
+        EXPECT_FALSE(settings.Set("music_volume", "3"));
+        KeyValueStore::SetCurrent(nullptr);
+    }
+    EXPECT_EQ(ReadBytes(file()), before);
+    EXPECT_EQ(Errors().size(), 3u);
 }
 
 TEST_F(KeyValueStoreTest, WriteSurvivesSigkillOfTheWriter) {

@@ -72,6 +72,34 @@ TEST_F(StoreCommandTest, UnreadableTableFailsWithTheReason) {
     }
 }
 
+// Another program's records.db with a table of the same name, even one with the same columns, is left as it
+// was, byte for byte.
+TEST_F(StoreCommandTest, EntriesTableOfAnotherProgramIsRefusedAndLeftAlone) {
+    engine::Database::OpenFile(file()).Exec(
+        "CREATE TABLE entries (key TEXT, kind TEXT, value); INSERT INTO entries VALUES ('k', 'text', "
+        "'theirs')");
+    const std::string before = ReadBytes(file());
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"list"}, "cannot list the records in "},    {{"get", "k"}, "cannot list the records in "},
+        {{"set", "k", "ours"}, "cannot store k in "}, {{"set-int", "k", "1"}, "cannot store k in "},
+        {{"clear"}, "cannot delete the records in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        auto result = Run(c.args);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "flickball store: " + c.message + file().string() +
+                                  " (its entries table was not made by this game)\n");
+    }
+    EXPECT_EQ(ReadBytes(file()), before);
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(std::filesystem::exists(file().string() + companion)) << companion;
+}
+
 TEST_F(StoreCommandTest, GetOfAnAbsentKeyFailsWithOneLine) {
     auto result = Run({"get", "CheckPoint_9"});
     EXPECT_EQ(result.code, 1);

@@ -163,6 +163,16 @@ class PhonePage(unittest.TestCase):
         self.records_shown(browser, recorded)
         self.assert_no_exception(browser)
 
+    def test_the_first_visit_takes_at_most_two_and_a_half_megabytes_on_the_wire(self):
+        server = Server(PAGE_DIR)
+        self.addCleanup(server.close)
+        browser = self.browser(self.new_profile())
+        self.start(browser, server.url + LOG)
+        # Everything a first visit fetches, the service worker's copy of every file included.
+        self.assertTrue(browser.wait_until("!!navigator.serviceWorker.controller", 60), browser.tail())
+        print(f"first visit: {server.bytes_sent} bytes on the wire", file=sys.stderr)
+        self.assertLessEqual(server.bytes_sent, 2_500_000)
+
     def test_a_visited_page_starts_and_draws_the_title_without_a_network(self):
         server = Server(PAGE_DIR)
         self.addCleanup(server.close)

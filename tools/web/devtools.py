@@ -1,8 +1,6 @@
 """Debian's headless Chromium (software GL) driven over the DevTools protocol on 127.0.0.1, as a phone:
 412 x 732 CSS pixels at ratio 2, touch events. Shared by the browser test and the page benchmark."""
 import base64
-import functools
-import http.server
 import json
 import os
 import select
@@ -15,6 +13,8 @@ import zlib
 
 import websocket
 
+import serve
+
 WIDTH, HEIGHT, RATIO = 412, 732, 2
 CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -22,20 +22,11 @@ CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-r
                   "--remote-debugging-address=127.0.0.1", "--autoplay-policy=no-user-gesture-required"]
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-
 class Server:
-    """A directory on 127.0.0.1 at a free port, until closed."""
+    """A directory on 127.0.0.1 at a free port, served as `make web-serve` serves it, until closed."""
 
     def __init__(self, directory):
-        handler = functools.partial(QuietHandler, directory=directory)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = serve.make_server(directory, quiet=True)
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -45,6 +36,10 @@ class Server:
             self.httpd.shutdown()
             self.httpd.server_close()
             self.thread = None
+
+    @property
+    def bytes_sent(self):
+        return self.httpd.bytes_sent
 
 
 def png_pixels(data):

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/app/StopSignals.h"
 #include "platform/physics/Physics.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ void FrameRunner::Run(double dt, const std::function<void()>& render) {
     if (render) render();
     EndPhase(kRender);
     world.EndFrame();
+    Log::Flush();
     EndPhase(kEnd);
     ++framesRun_;
 }
@@ -58,7 +60,7 @@ void FrameRunner::Present(const std::function<void()>& swap) {
 bool FrameRunner::ShouldStop() const {
     const Options& o = context_.options;
     World& world = context_.world;
-    if (world.quitRequested()) return true;
+    if (world.quitRequested() || StopSignals::Received()) return true;
     if (until_ && until_->reached) return true;
     if (o.frames && framesRun_ >= *o.frames) return true;
     if (o.seconds && world.time() + 1e-9 >= *o.seconds) return true;

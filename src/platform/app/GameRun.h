@@ -7,6 +7,7 @@
 #include "platform/app/AppContext.h"
 #include "platform/app/FrameRunner.h"
 #include "platform/app/Options.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/WindowedDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -31,6 +32,7 @@ class GameRun {
 
   private:
     Options options_;
+    StopSignals stopSignals_;
     std::shared_ptr<FileLogSink> fileLog_;
     std::shared_ptr<StderrLogSink> errors_;
     std::unique_ptr<KeyValueStore> store_;

@@ -51,6 +51,21 @@ std::optional<std::string> CheckServicesUrl(const std::string& url) {
 #endif
 }
 
+// An empty name would only fail once the run is over (or, for the data directory, quietly keep the records
+// in memory), and a headless run has no frame to take a picture of: both are refused before anything runs.
+std::optional<std::string> CheckOutputs(const Options& o) {
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--data-dir", &o.dataDir},
+        {"--log", &o.logFile},
+        {"--snapshot", &o.snapshotFile},
+        {"--screenshot", &o.screenshotFile}};
+    for (const auto& [option, value] : named) {
+        if (*value && (*value)->empty()) return fmt::format("{}: the path is empty", option);
+    }
+    if (o.headless && o.screenshotFile) return "--screenshot needs a window, and --headless has none";
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParseOutcome ParseOptions(int argc, const char* const* argv) {
@@ -108,6 +123,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     if (!error && frames) error = ParseNumber("--frames", *frames, int64_t{0}, INT64_MAX, o.frames.emplace());
     if (!error && seconds) error = ParseNumber("--seconds", *seconds, 0.0, 1e9, o.seconds.emplace());
     if (!error && o.services) error = CheckServicesUrl(*o.services);
+    if (!error) error = CheckOutputs(o);
     if (error) return {std::nullopt, 2, "flickball: " + *error};
     o.autoplay = autoplay->count() > 0;
     o.autoplayTouch = pilot == "touch";

@@ -48,6 +48,10 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
+void Log::Flush() {
+    for (auto& sink : State().sinks) sink->Flush();
+}
+
 void Log::SetFrame(int64_t frame) { State().frame = frame; }
 int64_t Log::Frame() { return State().frame; }
 

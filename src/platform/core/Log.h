@@ -27,6 +27,8 @@ class LogSink {
   public:
     virtual ~LogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
+    // Hands buffered entries on; the frame loop calls it once a frame.
+    virtual void Flush() {}
 };
 
 // The debug log: the game's only diagnostic channel. Entries carry the frame they were written in.
@@ -39,6 +41,7 @@ class Log {
 
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    static void Flush();
     static void SetFrame(int64_t frame);
     static int64_t Frame();
 };
@@ -52,14 +55,15 @@ class MemoryLogSink : public LogSink {
     std::vector<LogEntry> entries;
 };
 
-// Writes `FRAME<TAB>LEVEL<TAB>TEXT` lines; a newline inside TEXT becomes the two characters \n. The file
-// appears under its name when closed, whole.
+// Writes `FRAME<TAB>LEVEL<TAB>TEXT` lines; a newline inside TEXT becomes the two characters \n. The file is
+// written in place as the run goes, so that a killed run leaves every line up to its last flush.
 class FileLogSink : public LogSink {
   public:
-    explicit FileLogSink(const std::string& path) : file_(path) {}
+    explicit FileLogSink(const std::string& path) : file_(path, OutputFile::Placement::InPlace) {}
     // Why the file cannot be written, empty while all is well.
     const std::string& error() const { return file_.error(); }
     void Write(const LogEntry& entry) override;
+    void Flush() override { file_.Flush(); }
     // The reason if any line or the close failed.
     std::optional<std::string> Close() { return file_.Commit(); }
 

@@ -19,11 +19,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The value column has no declared type, so each value keeps the type it was bound with.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS entries ("
+constexpr const char* kTable =
+    "entries ("
     "key TEXT PRIMARY KEY NOT NULL, "
     "kind TEXT NOT NULL CHECK (kind IN ('text', 'int')), "
     "value NOT NULL) WITHOUT ROWID";
+
+std::string Schema() { return std::string("CREATE TABLE IF NOT EXISTS ") + kTable; }
 
 KeyValueStore* current = nullptr;
 
@@ -33,20 +35,25 @@ std::string FirstRow(Database& db, const char* sql) {
 }
 
 // Nothing is written before the file has passed the check, so that a damaged file is moved aside as it was
-// found.
-Database OpenRecords(const fs::path& file) {
+// found; nor at all to a file whose entries table another program made.
+Database OpenRecords(const fs::path& file, bool& ownsEntries) {
     Database db = Database::OpenFile(file);
     db.setCheckpointOnClose(false);
     if (db.readOnly()) throw DatabaseError(SQLITE_READONLY, "the file is read-only");
     db.Exec("PRAGMA busy_timeout = 2000");
     std::string check = FirstRow(db, "PRAGMA quick_check(1)");
     if (check != "ok") throw DatabaseError(SQLITE_CORRUPT, check);
+    // SQLite keeps the statement that made a table without its IF NOT EXISTS.
+    std::string entries =
+        FirstRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'entries'");
+    ownsEntries = entries.empty() || entries == std::string("CREATE TABLE ") + kTable;
+    if (!ownsEntries) return db;
     db.setCheckpointOnClose(true);
     if (FirstRow(db, "PRAGMA journal_mode = WAL") != "wal") {
         throw DatabaseError(SQLITE_CANTOPEN, "no write-ahead log can be kept next to it");
     }
     db.Exec("PRAGMA synchronous = NORMAL");
-    db.Exec(kSchema);
+    db.Exec(Schema());
     return db;
 }
 
@@ -99,7 +106,12 @@ std::unique_ptr<KeyValueStore> InMemoryInstead(const std::string& problem) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(Database db, fs::path file) : db_(std::move(db)), file_(std::move(file)) {}
+KeyValueStore::KeyValueStore(Database db, fs::path file, bool ownsEntries)
+    : db_(std::move(db)), file_(std::move(file)), ownsEntries_(ownsEntries) {}
+
+void KeyValueStore::CheckOwnership() const {
+    if (!ownsEntries_) throw DatabaseError(SQLITE_MISMATCH, "its entries table was not made by this game");
+}
 
 const char* KeyValueStore::KindName(Kind kind) { return kind == Kind::Int ? "int" : "text"; }
 
@@ -111,7 +123,9 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir) {
     const fs::path file = dataDir / kFileName;
     for (bool movedAside = false;; movedAside = true) {
         try {
-            return std::unique_ptr<KeyValueStore>(new KeyValueStore(OpenRecords(file), file));
+            bool ownsEntries = true;
+            Database db = OpenRecords(file, ownsEntries);
+            return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), file, ownsEntries));
         } catch (const DatabaseError& e) {
             if (!e.damaged() || movedAside) {
                 return InMemoryInstead(fmt::format("cannot write {} ({})", file.string(), e.what()));
@@ -130,8 +144,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir) {
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
     Database db = Database::OpenInMemory();
-    db.Exec(kSchema);
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), fs::path()));
+    db.Exec(Schema());
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(db), fs::path(), true));
 }
 
 KeyValueStore& KeyValueStore::Current() {
@@ -160,6 +174,7 @@ bool KeyValueStore::SetInt(const std::string& key, int32_t value) {
 
 bool KeyValueStore::DeleteAll() {
     try {
+        CheckOwnership();
         db_.Exec("DELETE FROM entries");
         if (persistent()) FlushStoreToDevice();
         return true;
@@ -172,6 +187,7 @@ bool KeyValueStore::DeleteAll() {
 std::optional<std::vector<KeyValueStore::Entry>> KeyValueStore::TryList() {
     std::vector<Entry> entries;
     try {
+        CheckOwnership();
         auto statement = db_.Prepare("SELECT key, kind, value FROM entries ORDER BY key");
         while (statement.Step()) {
             Entry entry{statement.Text(0), statement.Text(1) == KindName(Kind::Int) ? Kind::Int : Kind::Text};
@@ -192,6 +208,7 @@ std::optional<std::vector<KeyValueStore::Entry>> KeyValueStore::TryList() {
 template <class T>
 T KeyValueStore::Get(const std::string& key, const char* kind, T defaultValue) {
     try {
+        CheckOwnership();
         Use statement(Kept(get_, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2"));
         statement->Bind(1, key).Bind(2, kind);
         if (!statement->Step()) return defaultValue;
@@ -209,6 +226,7 @@ T KeyValueStore::Get(const std::string& key, const char* kind, T defaultValue) {
 template <class T>
 bool KeyValueStore::Set(const std::string& key, const char* kind, const T& value) {
     try {
+        CheckOwnership();
         {
             Use statement(
                 Kept(set_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"));

@@ -50,10 +50,15 @@ class KeyValueStore {
     // The records file; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
     bool persistent() const { return !file_.empty(); }
+    // False when the file holds an `entries` table that this game did not make: nothing in the file is then
+    // read or changed, and every use fails with the reason.
+    bool ownsEntries() const { return ownsEntries_; }
+    // Throws that reason as a `DatabaseError` when the entries are another program's.
+    void CheckOwnership() const;
     Database& database() { return db_; }
 
   private:
-    KeyValueStore(Database db, std::filesystem::path file);
+    KeyValueStore(Database db, std::filesystem::path file, bool ownsEntries);
 
     template <class T>
     T Get(const std::string& key, const char* kind, T defaultValue);
@@ -64,6 +69,7 @@ class KeyValueStore {
 
     Database db_;
     std::filesystem::path file_;
+    bool ownsEntries_;
     // Every checkpoint reads all segment times: reads and writes are prepared once, and go before the
     // connection does.
     std::optional<Statement> get_;

@@ -7,6 +7,8 @@ namespace engine {
 Database& RecordsTables::Get() {
     Database* db = nullptr;
     if (KeyValueStore::HasCurrent()) {
+        // A file whose entries are another program's gets no tables of ours either.
+        KeyValueStore::Current().CheckOwnership();
         db = &KeyValueStore::Current().database();
     } else {
         if (!session_) session_.emplace(Database::OpenInMemory());
