@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } else if (first) {
                 const size_t space = line.find(' ');
                 request.method = line.substr(0, space);
-                request.path = space == std::string::npos ? "" : Replace(line.substr(space + 1), service->token);
+                request.path =
+                    space == std::string::npos ? "" : Replace(line.substr(space + 1), service->token);
             } else if (line == "body") {
                 inBody = true;
             } else if (line.starts_with("auth ")) {
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto page = service->games.leaderboards.Top(board, service::Window::All, service->now, 100, "");
         for (size_t i = 0; i < page.entries.size(); ++i) {
             const auto& entry = page.entries[i];
-            if (service->games.leaderboards.RankOf(board, service::Window::All, service->now, entry.playerId) !=
-                entry.rank) {
+            if (service->games.leaderboards.RankOf(board, service::Window::All, service->now,
+                                                   entry.playerId) != entry.rank) {
                 std::abort();
             }
             if (i > 0 && entry.scoreMs < page.entries[i - 1].scoreMs) std::abort();
