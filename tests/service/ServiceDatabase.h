@@ -39,9 +39,11 @@ class ServiceDatabase : public ::testing::TestWithParam<std::string> {
         }
         games = std::make_unique<service::GamesService>(*sql);
     }
+    // The statements go before the connection they were prepared on.
     void TearDown() override {
         games.reset();
         if (!schema_.empty() && sql) sql->Exec("DROP SCHEMA " + schema_ + " CASCADE");
+        sql.reset();
     }
 
     std::unique_ptr<service::Sql> sql;
