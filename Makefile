@@ -5,6 +5,8 @@ PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-d
 	libstb-dev libsqlite3-dev libfmt-dev musl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev lld-14 time \
 	optipng
+# The games service: PostgreSQL's client library and a server for its tests, the HTTP library.
+PACKAGES += libpqxx-dev postgresql-15 libcpp-httplib-dev
 # Formatting, lint, the .deb and its check, the copyright file's, the page server's and the golden runs' tests'
 # Python.
 PACKAGES += clang-format clang-tidy dpkg-dev lintian python3
@@ -21,9 +23,12 @@ WEB_BUILD := $(BUILD)/web-cmake
 # `make web-serve ADDRESS=…` serves on another address of this machine, for a phone on the same network.
 ADDRESS ?= 127.0.0.1
 PORT ?= 8080
+# `make serve`: the games server, its data kept under the build unless SERVER_DATA says where.
+SERVER_PORT ?= 8787
+SERVER_DATA ?= $(BUILD)/server-data
 
 .PHONY: deps configure build play check sanitize fuzz bench bench-web clean web web-deps web-check web-serve
-.PHONY: format lint install deb
+.PHONY: format lint install deb serve
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -43,8 +48,9 @@ play: deps
 	  { tail -n 40 $(BUILD)/play-build.log; exit 1; }
 	@tools/play.sh $(BUILD)/flickball
 
+# The games service's tests run on SQLite and on a throw-away PostgreSQL cluster under the build.
 check: build lint
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	tools/with-postgres.sh $(BUILD)/postgres sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600'
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 	@$(MAKE) --no-print-directory web-check
@@ -61,7 +67,7 @@ fuzz: deps
 	tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
-	$(BUILD)/bench/flickball_bench
+	tools/with-postgres.sh $(BUILD)/postgres-bench $(BUILD)/bench/flickball_bench
 	tools/bench-engine.sh $(BUILD)
 	tools/bench-window.sh $(BUILD)
 
@@ -102,6 +108,10 @@ web-check: web build
 # The wasm game under node against the desktop one, and the page's compressed first download.
 bench-web: web build
 	tools/bench-web.sh $(BUILD)
+
+serve: configure
+	cmake --build $(BUILD) --target flickball-server -j $(JOBS)
+	$(BUILD)/flickball-server --listen $(ADDRESS):$(SERVER_PORT) --data-dir $(SERVER_DATA)
 
 web-serve: web
 	@tools/web/serve.py $(BUILD)/web --address $(ADDRESS) --port $(PORT)

@@ -9,6 +9,7 @@
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
 #include "online/GooglePlayGameServiceID.h"
+#include "online/ServicesConnection.h"
 #include "options/GameOptions.h"
 #include "options/HelpCard.h"
 #include "pilot/Autopilot.h"
@@ -67,6 +68,7 @@ void AddAutopilot(engine::AppContext& context) {
 void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin),
                               context.options.ads == "fail");
+    ConnectGameServices(context.world, context.options.services);
     context.world.Service<engine::AdClient>().houseAd = {"flickball", "指先ひとつでゴールまで転がそう！"};
     gamelayers::Register(context.world);
     GameOptions::Load().Apply(context.world);

@@ -54,6 +54,17 @@ std::optional<std::string> ParseSize(const std::string& text, int& width, int& h
     return std::nullopt;
 }
 
+std::optional<std::string> CheckServicesUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    (void)url;
+    return "--services: the browser build has only the service on records.db so far";
+#else
+    static const std::regex pattern(R"(https?://[^/?#\s]+/?)");
+    if (!std::regex_match(url, pattern)) return "--services: '" + url + "' is not http://HOST:PORT";
+    return std::nullopt;
+#endif
+}
+
 // An empty name would only fail once the run is over (or, for the data directory, quietly keep the records
 // in memory), and a headless run has no frame to take a picture of: both are refused before anything runs.
 std::optional<std::string> CheckOutputs(const Options& o) {
@@ -98,6 +109,8 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     app.add_option("--signin", o.signin, "answer of the game-services sign-in")
         ->check(CLI::IsMember({"ok", "fail", "none"}))
         ->capture_default_str();
+    app.add_option("--services", o.services,
+                   "games server to talk to, http://HOST:PORT (default: the one on records.db)");
     app.add_option("--ads", o.ads, "whether advertisements load")
         ->check(CLI::IsMember({"ok", "fail"}))
         ->capture_default_str();
@@ -128,6 +141,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     if (!error && dt) error = ParseNumber("--dt", *dt, 1e-4, 1.0, o.dt);
     if (!error && frames) error = ParseNumber("--frames", *frames, int64_t{0}, INT64_MAX, o.frames.emplace());
     if (!error && seconds) error = ParseNumber("--seconds", *seconds, 0.0, 1e9, o.seconds.emplace());
+    if (!error && o.services) error = CheckServicesUrl(*o.services);
     if (!error) error = CheckOutputs(o);
     if (error) return {std::nullopt, 2, "flickball: " + *error};
     o.autoplay = autoplay->count() > 0;

@@ -27,6 +27,8 @@ struct Options {
     // `--autoplay touch`: the pilot plays by touches only, as on a phone.
     bool autoplayTouch = false;
     std::string signin = "ok";
+    // The games server to talk to; none: the service embedded on records.db.
+    std::optional<std::string> services;
     std::string ads = "ok";
     std::optional<std::string> screenshotFile;
     bool stats = false;

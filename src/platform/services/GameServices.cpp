@@ -1,11 +1,8 @@
 #include "platform/services/GameServices.h"
 
 #include <fmt/core.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -17,15 +14,6 @@ namespace {
 
 constexpr const char* kClientName = "game services";
 
-std::string LoginName() {
-#ifndef __EMSCRIPTEN__
-    // The browser build's C library names every user "web_user"; under node, USER holds the login name.
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name) return entry->pw_name;
-#endif
-    if (const char* user = std::getenv("USER"); user && *user) return user;
-    return "player";
-}
-
 // Scores are times in milliseconds, shown as the game shows times: mm:ss.hh.
 std::string TimeText(int64_t milliseconds) {
     return fmt::format("{:02}:{:02}.{:02}", milliseconds / 60000, milliseconds / 1000 % 60,
@@ -34,18 +22,26 @@ std::string TimeText(int64_t milliseconds) {
 
 }  // namespace
 
-GameServices::GameServices(World& world) : world_(world), userName_(LoginName()) {}
+GameServices::GameServices(World& world) : world_(world) {}
 
 void GameServices::Activate() { active_ = true; }
 
 void GameServices::Authenticate(Completion completion) {
     RequireActive("Authenticate");
     if (signInAnswer == SignInAnswer::NeverAnswer) return;
-    const bool success = signInAnswer == SignInAnswer::Succeed;
-    answers_.Add(world_.frameCount(), [this, success, completion = std::move(completion)] {
-        signedIn_ = success;
-        completion(success);
-    });
+    const int64_t asked = world_.frameCount();
+    auto answer = [this, asked, completion = std::move(completion)](std::optional<ServicesAccount> account) {
+        Answer(asked, [this, account = std::move(account), completion] {
+            signedIn_ = account.has_value();
+            if (account) account_ = *account;
+            completion(signedIn_);
+        });
+    };
+    if (signInAnswer == SignInAnswer::Succeed && backend_) {
+        backend_->SignIn(std::move(answer));
+    } else {
+        answer(std::nullopt);
+    }
 }
 
 void GameServices::SignOut() {
@@ -53,11 +49,9 @@ void GameServices::SignOut() {
     signedIn_ = false;
 }
 
-std::string GameServices::userId() { return records_.PlayerId(userName_); }
-
 void GameServices::ShowAchievements() {
     RequireActive("ShowAchievements");
-    ServicesScreen screen{"Achievements", records_.UnlockedAchievements()};
+    ServicesScreen screen{"Achievements", UnlockedAchievements()};
     if (!achievementTitles.empty()) {
         const std::vector<std::string> unlocked = std::move(screen.lines);
         screen.lines.clear();
@@ -73,7 +67,7 @@ void GameServices::ShowAchievements() {
 void GameServices::ShowLeaderboards() {
     RequireActive("ShowLeaderboards");
     ServicesScreen screen{"Leaderboards", {}};
-    for (const auto& [leaderboard, best] : records_.BestScores()) {
+    for (const auto& [leaderboard, best] : BestScores()) {
         screen.lines.push_back(leaderboard + "  " + TimeText(best));
     }
     if (screen.lines.empty()) screen.lines.push_back("No score posted yet");
@@ -82,14 +76,27 @@ void GameServices::ShowLeaderboards() {
 
 void GameServices::ReportProgress(const std::string& achievementId, double progress, Completion completion) {
     RequireActive("ReportProgress");
-    Request(std::move(completion),
-            [this, achievementId, progress] { return progress < 100.0 || records_.Unlock(achievementId); });
+    Request(std::move(completion), [&](ServicesBackend::Done done) {
+        if (progress < 100.0) {
+            done(true);
+        } else {
+            backend_->Unlock(achievementId, std::move(done));
+        }
+    });
 }
 
 void GameServices::ReportScore(int64_t score, const std::string& leaderboardId, Completion completion) {
     RequireActive("ReportScore");
     Request(std::move(completion),
-            [this, leaderboardId, score] { return records_.PostScore(leaderboardId, score); });
+            [&](ServicesBackend::Done done) { backend_->PostScore(leaderboardId, score, std::move(done)); });
+}
+
+std::vector<std::string> GameServices::UnlockedAchievements() {
+    return backend_ ? backend_->UnlockedAchievements() : std::vector<std::string>{};
+}
+
+std::vector<std::pair<std::string, int64_t>> GameServices::BestScores() {
+    return backend_ ? backend_->BestScores() : std::vector<std::pair<std::string, int64_t>>{};
 }
 
 void GameServices::BeginFrame() {
@@ -103,6 +110,7 @@ void GameServices::BeginFrame() {
 
 void GameServices::LateFrame(float) {
     if (screen_ && std::exchange(closeRequested_, false)) screen_.reset();
+    if (backend_) backend_->Poll();
     answers_.RunDue(world_.frameCount(), kClientName);
 }
 
@@ -110,14 +118,20 @@ void GameServices::RequireActive(const char* operation) const {
     if (!active_) throw std::logic_error(fmt::format("{}: {} before Activate", kClientName, operation));
 }
 
-void GameServices::Request(Completion completion, std::function<bool()> perform) {
-    if (!signedIn_) {
+void GameServices::Request(Completion completion, const std::function<void(ServicesBackend::Done)>& send) {
+    // Signed in means a backend answered the sign-in.
+    if (!signedIn_ || !backend_) {
         completion(false);
         return;
     }
-    answers_.Add(world_.frameCount(), [completion = std::move(completion), perform = std::move(perform)] {
-        completion(perform());
+    const int64_t asked = world_.frameCount();
+    send([this, asked, completion = std::move(completion)](bool success) {
+        Answer(asked, [completion, success] { completion(success); });
     });
+}
+
+void GameServices::Answer(int64_t asked, std::function<void()> answer) {
+    answers_.Add(asked, std::move(answer));
 }
 
 void GameServices::Open(ServicesScreen screen) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,13 +10,14 @@
 #include "platform/core/ServiceOrder.h"
 #include "platform/core/Subsystem.h"
 #include "platform/services/DeferredCalls.h"
-#include "platform/services/ServiceRecords.h"
+#include "platform/services/ServicesBackend.h"
 
 namespace engine {
 
 class World;
 
-// How the stand-in answers sign-in requests (`--signin ok|fail|none`).
+// How sign-in requests are answered (`--signin ok|fail|none`): by the games service, or, for tests, with a
+// failure or never.
 enum class SignInAnswer { Succeed, Fail, NeverAnswer };
 
 // One of the client's own screens, shown over the game until a click: its title and its lines.
@@ -24,9 +26,9 @@ struct ServicesScreen {
     std::vector<std::string> lines;
 };
 
-// The game-services client as a local stand-in: one local player, achievements and best scores kept in the
-// records database, the client's screens as overlays. Requests while nobody is signed in fail within the
-// call; every other answer comes on a later frame, on the main thread.
+// The game-services client: the games service behind it (set by the game; without one, sign-in fails as when
+// the service is out of reach), the client's screens as overlays. Requests while nobody is signed in fail
+// within the call; every other answer comes on a later frame, on the main thread.
 class GameServices : public Subsystem {
   public:
     static constexpr int kOrder = kOrderServices;
@@ -35,6 +37,7 @@ class GameServices : public Subsystem {
     explicit GameServices(World& world);
 
     SignInAnswer signInAnswer = SignInAnswer::Succeed;
+    void setBackend(std::unique_ptr<ServicesBackend> backend) { backend_ = std::move(backend); }
 
     // Makes this client the active game-services platform; every other operation needs it. Harmless twice.
     void Activate();
@@ -44,9 +47,9 @@ class GameServices : public Subsystem {
     void Authenticate(Completion completion);
     bool signedIn() const { return signedIn_; }
     void SignOut();
-    // The local player: the OS login name, an id kept in the records, never under age.
-    const std::string& userName() const { return userName_; }
-    std::string userId();
+    // The signed-in player, as the service knows them; never under age.
+    const std::string& userName() const { return account_.userName; }
+    const std::string& userId() const { return account_.userId; }
     bool underage() const { return false; }
 
     void ShowAchievements();
@@ -63,7 +66,9 @@ class GameServices : public Subsystem {
     void ReportProgress(const std::string& achievementId, double progress, Completion completion);
     void ReportScore(int64_t score, const std::string& leaderboardId, Completion completion);
 
-    ServiceRecords& records() { return records_; }
+    // The player's unlocked achievements and best scores, by identifier.
+    std::vector<std::string> UnlockedAchievements();
+    std::vector<std::pair<std::string, int64_t>> BestScores();
 
     // A shown screen takes all input; a press on it, Escape or B closes it at the end of the frame.
     void BeginFrame() override;
@@ -71,19 +76,22 @@ class GameServices : public Subsystem {
 
   private:
     void RequireActive(const char* operation) const;
-    // Hands a signed-in request to the next frame; fails it now while nobody is signed in.
-    void Request(Completion completion, std::function<bool()> perform);
+    // Sends a signed-in request, its answer for a later frame; fails it now while nobody is signed in.
+    void Request(Completion completion, const std::function<void(ServicesBackend::Done)>& send);
+    // Hands an answer over on the frame after `asked` at the earliest.
+    void Answer(int64_t asked, std::function<void()> answer);
     void Open(ServicesScreen screen);
 
     World& world_;
-    std::string userName_;
-    ServiceRecords records_;
+    ServicesAccount account_;
     DeferredCalls answers_;
     std::optional<ServicesScreen> screen_;
     int64_t screenOpenedIn_ = 0;
     bool active_ = false;
     bool signedIn_ = false;
     bool closeRequested_ = false;
+    // Last, so that it goes first: its answers reach the members above.
+    std::unique_ptr<ServicesBackend> backend_;
 };
 
 }  // namespace engine

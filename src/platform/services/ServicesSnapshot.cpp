@@ -5,10 +5,10 @@
 namespace engine {
 
 nlohmann::json ServicesSnapshot(World& world) {
-    ServiceRecords& records = world.Service<GameServices>().records();
+    GameServices& services = world.Service<GameServices>();
     nlohmann::json scores = nlohmann::json::object();
-    for (const auto& [leaderboard, best] : records.BestScores()) scores[leaderboard] = best;
-    return {{"achievements", records.UnlockedAchievements()}, {"scores", scores}};
+    for (const auto& [leaderboard, best] : services.BestScores()) scores[leaderboard] = best;
+    return {{"achievements", services.UnlockedAchievements()}, {"scores", scores}};
 }
 
 }  // namespace engine

@@ -40,6 +40,12 @@ std::string Statement::Text(int column) const {
 
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_.get(), column); }
 
+int Statement::columns() const { return sqlite3_column_count(statement_.get()); }
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
+}
+
 void Statement::Reset() {
     sqlite3_reset(statement_.get());
     sqlite3_clear_bindings(statement_.get());

@@ -23,6 +23,8 @@ class Statement {
     // Columns of the current row, numbered from 0.
     std::string Text(int column) const;
     int64_t Int(int column) const;
+    int columns() const;
+    bool IsNull(int column) const;
     // Ready to run again, with no values bound; never throws.
     void Reset();
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "online/GooglePlayGameServiceID.h"
 #include "platform/services/GameServices.h"
 #include "services/ServicesWorld.h"
 
@@ -9,6 +10,11 @@ using engine::GameServices;
 using engine::SignInAnswer;
 
 namespace {
+
+const std::string kAch1(GooglePlayGameServiceID::AchievementID_CheckPoint[1]);
+const std::string kAch2(GooglePlayGameServiceID::AchievementID_CheckPoint[2]);
+const std::string kBoard1(GooglePlayGameServiceID::AchievementID_LeaderboardIDTime[1]);
+const std::string kBoard2(GooglePlayGameServiceID::AchievementID_LeaderboardIDTime[2]);
 
 // The answers a request got, with the frame each arrived in.
 struct Answers {
@@ -73,39 +79,37 @@ TEST_F(GameServicesTest, FailedSignInSignsOutAndSignOutEndsTheSession) {
 }
 
 TEST_F(GameServicesTest, ReportsFailWithinTheCallWhileSignedOut) {
-    services.ReportProgress("a1", 100.0, answers.Record(t.world));
-    services.ReportScore(5000, "board", answers.Record(t.world));
+    services.ReportProgress(kAch1, 100.0, answers.Record(t.world));
+    services.ReportScore(5000, kBoard1, answers.Record(t.world));
     ASSERT_EQ(answers.got.size(), 2u);
     EXPECT_FALSE(answers.got[0].first);
     EXPECT_FALSE(answers.got[1].first);
     t.Frames(3);
     EXPECT_EQ(answers.got.size(), 2u);
-    EXPECT_TRUE(services.records().UnlockedAchievements().empty());
-    EXPECT_TRUE(services.records().BestScores().empty());
+    EXPECT_TRUE(services.UnlockedAchievements().empty());
+    EXPECT_TRUE(services.BestScores().empty());
 }
 
 TEST_F(GameServicesTest, ReportsSucceedOnALaterFrameWhileSignedIn) {
     SignIn();
     const int64_t asked = t.InFrame([&] {
-        services.ReportProgress("a1", 100.0, answers.Record(t.world));
-        services.ReportScore(5000, "board", answers.Record(t.world));
+        services.ReportProgress(kAch1, 100.0, answers.Record(t.world));
+        services.ReportScore(5000, kBoard1, answers.Record(t.world));
     });
     t.Frames(3);
     EXPECT_EQ(answers.got, (std::vector<std::pair<bool, int64_t>>{{true, asked + 1}, {true, asked + 1}}));
-    EXPECT_EQ(services.records().UnlockedAchievements(), std::vector<std::string>{"a1"});
-    EXPECT_EQ(services.records().BestScores(),
-              (std::vector<std::pair<std::string, int64_t>>{{"board", 5000}}));
+    EXPECT_EQ(services.UnlockedAchievements(), std::vector<std::string>{kAch1});
+    EXPECT_EQ(services.BestScores(), (std::vector<std::pair<std::string, int64_t>>{{kBoard1, 5000}}));
 }
 
 TEST_F(GameServicesTest, LeaderboardsKeepTheLowestTimeAndPartialProgressUnlocksNothing) {
     SignIn();
-    for (int64_t score : {5000, 3000, 4000}) services.ReportScore(score, "board", answers.Record(t.world));
-    services.ReportProgress("half", 50.0, answers.Record(t.world));
+    for (int64_t score : {5000, 3000, 4000}) services.ReportScore(score, kBoard1, answers.Record(t.world));
+    services.ReportProgress(kAch2, 50.0, answers.Record(t.world));
     t.Frames(2);
     EXPECT_EQ(answers.got.size(), 4u);
-    EXPECT_EQ(services.records().BestScores(),
-              (std::vector<std::pair<std::string, int64_t>>{{"board", 3000}}));
-    EXPECT_TRUE(services.records().UnlockedAchievements().empty());
+    EXPECT_EQ(services.BestScores(), (std::vector<std::pair<std::string, int64_t>>{{kBoard1, 3000}}));
+    EXPECT_TRUE(services.UnlockedAchievements().empty());
 }
 
 TEST_F(GameServicesTest, ScreensListAchievementsAndBestTimes) {
@@ -115,17 +119,18 @@ TEST_F(GameServicesTest, ScreensListAchievementsAndBestTimes) {
     EXPECT_EQ(services.screen()->lines, std::vector<std::string>{"No score posted yet"});
 
     SignIn();
-    services.ReportProgress("b", 100.0, [](bool) {});
-    services.ReportProgress("a", 100.0, [](bool) {});
-    services.ReportScore(83460, "board1", [](bool) {});
-    services.ReportScore(6000070, "board2", [](bool) {});
+    services.ReportProgress(kAch2, 100.0, [](bool) {});
+    services.ReportProgress(kAch1, 100.0, [](bool) {});
+    services.ReportScore(83460, kBoard1, [](bool) {});
+    services.ReportScore(6000070, kBoard2, [](bool) {});
     t.Frames(2);
     services.ShowAchievements();
     EXPECT_EQ(services.screen()->title, "Achievements");
-    EXPECT_EQ(services.screen()->lines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(services.screen()->lines, (std::vector<std::string>{kAch1, kAch2}));
     services.ShowLeaderboards();
     EXPECT_EQ(services.screen()->title, "Leaderboards");
-    EXPECT_EQ(services.screen()->lines, (std::vector<std::string>{"board1  01:23.46", "board2  100:00.07"}));
+    EXPECT_EQ(services.screen()->lines,
+              (std::vector<std::string>{kBoard1 + "  01:23.46", kBoard2 + "  100:00.07"}));
 }
 
 TEST_F(GameServicesTest, ScreenClosesOnAPressOfALaterFrame) {
@@ -161,9 +166,9 @@ TEST_F(GameServicesTest, ScreenClosesOnAPressOfALaterFrame) {
 }
 
 TEST_F(GameServicesTest, AchievementsWithTitlesAreListedLockedOrUnlocked) {
-    services.achievementTitles = {{"a", "First"}, {"b", "Second"}};
+    services.achievementTitles = {{kAch1, "First"}, {kAch2, "Second"}};
     SignIn();
-    services.ReportProgress("b", 100.0, [](bool) {});
+    services.ReportProgress(kAch2, 100.0, [](bool) {});
     t.Frames(2);
     services.ShowAchievements();
     EXPECT_EQ(services.screen()->lines, (std::vector<std::string>{"First  LOCKED", "Second  UNLOCKED"}));
@@ -173,7 +178,7 @@ TEST_F(GameServicesTest, RequestsBeforeActivationAreRefused) {
     ServicesWorld fresh;
     auto& client = fresh.world.Service<GameServices>();
     EXPECT_THROW(client.Authenticate([](bool) {}), std::logic_error);
-    EXPECT_THROW(client.ReportScore(1, "board", [](bool) {}), std::logic_error);
+    EXPECT_THROW(client.ReportScore(1, kBoard1, [](bool) {}), std::logic_error);
     EXPECT_THROW(client.ShowAchievements(), std::logic_error);
     client.Activate();
     client.Activate();
@@ -182,8 +187,8 @@ TEST_F(GameServicesTest, RequestsBeforeActivationAreRefused) {
 
 TEST_F(GameServicesTest, HandlerThatThrowsIsLoggedAndTheOthersStillRun) {
     SignIn();
-    services.ReportScore(1, "board", [](bool) { throw std::runtime_error("broken handler"); });
-    services.ReportScore(2, "board", answers.Record(t.world));
+    services.ReportScore(1, kBoard1, [](bool) { throw std::runtime_error("broken handler"); });
+    services.ReportScore(2, kBoard1, answers.Record(t.world));
     t.Frames(2);
     EXPECT_TRUE(t.log->Contains("game services handler: broken handler"));
     EXPECT_EQ(answers.got.size(), 1u);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "TestWorld.h"
+#include "online/ServicesConnection.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -20,10 +21,13 @@ class FrameProbe : public engine::Component {
     }
 };
 
-// A test world with a probe, and the presses that close the stand-ins' overlays.
+// A test world with the embedded games service and a probe, and the presses that close the overlays.
 class ServicesWorld : public TestWorld {
   public:
-    ServicesWorld() : probe(world.CreateObject("Probe").AddComponent<FrameProbe>()) { Frames(1); }
+    ServicesWorld() : probe(world.CreateObject("Probe").AddComponent<FrameProbe>()) {
+        ConnectGameServices(world, std::nullopt);
+        Frames(1);
+    }
 
     // Runs `action` within one frame and returns that frame's number.
     int64_t InFrame(std::function<void()> action) {

@@ -115,9 +115,9 @@ TEST_F(GooglePlayGameServiceTest, ReportWhileSignedInSucceedsOnALaterFrame) {
         EXPECT_EQ(LogFrom(before),
                   (std::vector<std::string>{report.id, std::string(report.operation) + " successful"}));
     }
-    EXPECT_EQ(client().records().UnlockedAchievements(), std::vector<std::string>{kReports[0].id});
-    EXPECT_EQ(client().records().BestScores(), (std::vector<std::pair<std::string, int64_t>>{
-                                                   {kReports[1].id, 41270}, {kReports[2].id, 1234560}}));
+    EXPECT_EQ(client().UnlockedAchievements(), std::vector<std::string>{kReports[0].id});
+    EXPECT_EQ(client().BestScores(), (std::vector<std::pair<std::string, int64_t>>{
+                                         {kReports[1].id, 41270}, {kReports[2].id, 1234560}}));
 }
 
 TEST_F(GooglePlayGameServiceTest, CheckpointOutsideTheTablesIsRefusedBeforeAnythingIsLogged) {
@@ -130,7 +130,7 @@ TEST_F(GooglePlayGameServiceTest, CheckpointOutsideTheTablesIsRefusedBeforeAnyth
     }
     t.Frames(2);
     EXPECT_EQ(t.log->entries.size(), before);
-    EXPECT_TRUE(client().records().BestScores().empty());
+    EXPECT_TRUE(client().BestScores().empty());
 }
 
 TEST_F(GooglePlayGameServiceTest, ScreensOpenWhetherSignedInOrNot) {

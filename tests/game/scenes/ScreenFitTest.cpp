@@ -11,6 +11,7 @@
 #include "online/GooglePlayGameService.h"
 #include "online/GooglePlayGameServiceID.h"
 #include "options/EnglishTexts.h"
+#include "online/ServicesConnection.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/UiFont.h"
 #include "platform/render/UiLayout.h"
@@ -42,6 +43,7 @@ class ScreenFitTest : public ::testing::Test {
         KeyValueStore::SetCurrent(store.get());
         ResetRunState();
         ConfigureServices(t.world, SignInAnswer::Succeed, false);
+        ConnectGameServices(t.world, std::nullopt);
         auto& scenes = t.world.scenes();
         scenes.Register("scene_title", BuildTitleScene);
         scenes.Register("scene_select", BuildSelectScene);

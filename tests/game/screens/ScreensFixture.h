@@ -12,6 +12,7 @@
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
+#include "online/ServicesConnection.h"
 #include "platform/core/GameObject.h"
 #include "platform/fade/ScreenFade.h"
 #include "platform/input/Input.h"
@@ -30,6 +31,7 @@ class ScreensTest : public ::testing::Test {
     ScreensTest() : store(engine::KeyValueStore::OpenInMemory()) {
         engine::KeyValueStore::SetCurrent(store.get());
         ResetRunState();
+        ConnectGameServices(t.world, std::nullopt);
         auto& scenes = t.world.scenes();
         scenes.Register("scene_title", BuildTitleScene);
         scenes.Register("scene_select", BuildSelectScene);
