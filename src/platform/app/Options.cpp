@@ -59,8 +59,18 @@ std::optional<std::string> CheckServicesUrl(const std::string& url) {
     (void)url;
     return "--services: the browser build has only the service on records.db so far";
 #else
-    static const std::regex pattern(R"(https?://[^/?#\s]+/?)");
-    if (!std::regex_match(url, pattern)) return "--services: '" + url + "' is not http://HOST:PORT";
+    std::string_view rest = url;
+    bool scheme = false;
+    for (std::string_view prefix : {"http://", "https://"}) {
+        if (rest.substr(0, prefix.size()) == prefix) {
+            rest.remove_prefix(prefix.size());
+            scheme = true;
+            break;
+        }
+    }
+    if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    const bool host = !rest.empty() && rest.find_first_of("/?# \t\r\n\f\v") == std::string_view::npos;
+    if (!scheme || !host) return "--services: '" + url + "' is not http://HOST:PORT";
     return std::nullopt;
 #endif
 }
