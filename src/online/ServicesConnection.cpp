@@ -19,7 +19,10 @@ namespace {
 
 // A new account is named after the one logged in to this computer.
 std::string LoginName() {
+#ifndef __EMSCRIPTEN__
+    // The browser build's C library names every user "web_user"; under node, USER holds the login name.
     if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name) return entry->pw_name;
+#endif
     if (const char* user = std::getenv("USER"); user && *user) return user;
     return "";
 }
