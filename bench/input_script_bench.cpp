@@ -1,6 +1,7 @@
 // Touch events of an input script, each finger its own, all in one frame: the cost grows with their number,
 // not with its square.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <string>
 
@@ -12,8 +13,7 @@ void ScriptedTouches(benchmark::State& state) {
     std::string text;
     for (int64_t i = 0; i < state.range(0); ++i) {
         const std::string finger = std::to_string(i);
-        text += "0 touch-begin " + finger + " 1 1\n0 touch-move " + finger + " 2 2\n0 touch-end " + finger +
-                " 3 3\n";
+        text += fmt::format("0 touch-begin {0} 1 1\n0 touch-move {0} 2 2\n0 touch-end {0} 3 3\n", finger);
     }
     const engine::ParsedScript parsed = engine::ParseInputScript(text);
     for (auto _ : state) {

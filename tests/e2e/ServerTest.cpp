@@ -43,6 +43,7 @@ class ServerProcess {
         pid_ = ::fork();
         if (pid_ == 0) {
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (auto& arg : args) argv.push_back(arg.data());
             argv.push_back(nullptr);
             if (!std::freopen(out_.c_str(), "w", stdout)) ::_exit(127);

@@ -30,12 +30,15 @@ class FiniteInput : public ::testing::TestWithParam<Entry> {};
 TEST_P(FiniteInput, StopsADebugBuildWhereItEnters) {
 #ifdef NDEBUG
     GTEST_SKIP() << "assertions are compiled out of this build";
-#endif
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this platform cannot run a death test";
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     PhysicsScene s;
     GameObject& ball = s.Ball({0, 1, 0});
     s.Steps(1);
     EXPECT_DEATH(GetParam().feed(ball), "not finite");
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
