@@ -28,11 +28,16 @@ struct Options {
     std::string signin = "ok";
     std::string ads = "ok";
     std::optional<std::string> screenshotFile;
+    // `--replay FILE`: plays a recorded run again (headless: re-simulates it).
+    std::optional<std::string> replayFile;
     bool stats = false;
 
     // `flickball store …`: the words after "store".
     bool storeCommand = false;
+    // `flickball replay …`: the words after "replay".
+    bool replayCommand = false;
     std::vector<std::string> storeArgs;
+    std::vector<std::string> replayArgs;
 };
 
 struct ParseOutcome {
