@@ -43,6 +43,17 @@
     say('This browser keeps no records here (private mode or no storage). They stay until the page closes.');
   }
 
+  // Without lasting storage the browser may clear the records when it runs short of space.
+  function askToKeepRecords() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted()
+      .then((already) => already || navigator.storage.persist())
+      .then((granted) => {
+        if (!granted) say('This browser did not promise to keep the records: it may clear them when it runs short of space.');
+      })
+      .catch(() => {});
+  }
+
   // Loads the records from IndexedDB before the game starts.
   function mountRecords() {
     FS.mkdir(RECORDS);
@@ -59,6 +70,7 @@
         storageRefused();
       } else {
         persistent = true;
+        askToKeepRecords();
       }
       removeRunDependency('records');
     });

@@ -18,6 +18,9 @@
 class AudioManager : public SingletonBehaviour<AudioManager> {
     ENGINE_COMPONENT(AudioManager)
   public:
+    // The music fades out also under a paused course that is being left.
+    AudioManager() { runsWhenClockStopped = true; }
+
     std::vector<std::shared_ptr<engine::AudioClip>> BGMList;
     std::vector<std::shared_ptr<engine::AudioClip>> SEList;
     // The effect pool never grows beyond this many sources.

@@ -26,6 +26,7 @@ void PauseMenu::OnCreate() {
 }
 
 void PauseMenu::OnFrame() {
+    if (leaving_) return;
     World& world = gameObject().world();
     const engine::Input& input = world.input();
     const bool escape = world.platform == engine::RuntimePlatform::Desktop && input.GetKeyDown(Key::Escape);
@@ -60,13 +61,18 @@ void PauseMenu::Continue() {
 
 void PauseMenu::Retry() {
     Continue();
-    if (auto* listener = ball ? ball->GetComponent<TouchListener>() : nullptr) listener->ResetGame();
+    if (auto* listener = ball ? ball->GetComponent<TouchListener>() : nullptr) listener->Retry();
 }
 
 void PauseMenu::ToTitle() {
-    Continue();
+    if (!paused_ || leaving_) return;
+    // The course stays stopped while the screen fades to black; the clock goes with the scene.
+    leaving_ = true;
+    if (panel) panel->setActive(false);
     if (gameSystem) gameSystem->SendMessage("TitlePressed");
 }
+
+void PauseMenu::OnDestroy() { gameObject().world().ReleaseClock(kClockHolder); }
 
 bool PauseMenu::OptionsOpen() const {
     auto* menu = options ? options->GetComponent<OptionsMenu>() : nullptr;

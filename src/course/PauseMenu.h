@@ -6,8 +6,8 @@
 
 // The course's pause: Escape (on desktop, where it is no back key), the pause button, the gamepad's Start or
 // the window losing focus stop the game clock and show Continue, Retry, Title and Options. Retry puts the
-// ball back on its last checkpoint and Title leaves as the goal menu's button does, both once play is going
-// again.
+// ball back on its last checkpoint once play is going again; Title leaves as the goal menu's button does,
+// with the course still stopped.
 class PauseMenu : public engine::Component {
     ENGINE_COMPONENT(PauseMenu)
   public:
@@ -23,6 +23,7 @@ class PauseMenu : public engine::Component {
 
     void OnCreate() override;
     void OnFrame() override;
+    void OnDestroy() override;
 
   private:
     void Pause();
@@ -32,4 +33,5 @@ class PauseMenu : public engine::Component {
     bool OptionsOpen() const;
 
     bool paused_ = false;
+    bool leaving_ = false;
 };

@@ -127,6 +127,9 @@ void TouchListener::OnFrame() {
         }
     }
 
+    // After the goal the ball rests on the goal pad until the scene changes: no key moves it, no fall resets
+    // it.
+    if (!isGoalFirst) return;
     if (now - lastGroundedTime > kFallTime) {
         lastGroundedTime = now;
         ResetGame();
@@ -193,16 +196,32 @@ void TouchListener::OnDisable() {
 }
 
 void TouchListener::ResetGame() {
-    transform().setPosition(startPosition);
-    transform().setEulerAngles(glm::vec3(0.0f));
-    Body().setVelocity(glm::vec3(0.0f));
-    // Until the next lasting contact, so that the ball lands without rolling off.
-    Body().FreezeRotation(true);
+    PutBack();
     // The first reset only settles the ball after the course has loaded.
     if (isFirst) {
         isFirst = false;
         return;
     }
+    RestartSegment();
+}
+
+void TouchListener::Retry() {
+    // The run is over at the goal; its time stays shown.
+    if (!isGoalFirst) return;
+    lastGroundedTime = Now();
+    PutBack();
+    RestartSegment();
+}
+
+void TouchListener::PutBack() {
+    transform().setPosition(startPosition);
+    transform().setEulerAngles(glm::vec3(0.0f));
+    Body().setVelocity(glm::vec3(0.0f));
+    // Until the next lasting contact, so that the ball lands without rolling off.
+    Body().FreezeRotation(true);
+}
+
+void TouchListener::RestartSegment() {
     AudioManager::Instance().PlaySE("retry");
     Countdown::Of(gameSystem).Reset();
 }

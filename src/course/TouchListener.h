@@ -58,6 +58,9 @@ class TouchListener : public engine::Component {
 
     // Puts the ball back at startPosition; every reset after the first is a retry.
     void ResetGame();
+    // The player's own retry: back at startPosition with the retry sound and the stopwatch at zero, whether
+    // or not the ball has fallen before; nothing once the goal has counted.
+    void Retry();
     void jobGoal();
     // Posts the sum of the best times of checkpoints 1 to 26, once every one of them has a readable time.
     void SendLeaderboardTotalTime();
@@ -78,6 +81,9 @@ class TouchListener : public engine::Component {
     std::map<int32_t, SegmentTime> runTimes;
 
     engine::RigidBody& Body() const;
+    void PutBack();
+    // The retry sound and the stopwatch from zero.
+    void RestartSegment();
     float Now() const;
     // Best time of checkpoint n into the three labels; throws what the split or a missing label throws.
     void ShowBestTime(int32_t n);

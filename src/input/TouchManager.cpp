@@ -15,6 +15,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
 #include "platform/ui/DebugOverlay.h"
+#include "platform/ui/Ui.h"
 
 using engine::FormatBool;
 using engine::FormatGeneral;
@@ -128,6 +129,19 @@ void TouchManager::OnStart() {
 
 void TouchManager::OnFrame() {
     std::shared_ptr<CustomInput> input = IsTouchPlatform() ? InputOfTouch() : InputOfMouse();
+    auto* ui = gameObject().world().FindService<engine::Ui>();
+    const bool underWay = lastInput && (lastInput->IsDown || lastInput->IsDrag);
+    if (ui && ui->holdsPointer() && !underWay) {
+        // A press on a button is the button's, from its start to its release.
+        input->IsDown = input->IsUp = input->IsDrag = false;
+    } else if (underWay && !input->IsDown && !input->IsDrag && !input->IsUp) {
+        // The pointer went away unreleased (an overlay took it, or it was let go while the game stood
+        // still): the touch ends where it was last seen.
+        input->ScreenPosition = lastInput->ScreenPosition;
+        input->DeltaPosition = glm::vec3(0.0f);
+        input->TouchId = lastInput->TouchId;
+        input->IsUp = true;
+    }
     // A throwing listener ends the step here: later detectors miss the sample and lastInput stays.
     for (const auto& detector : Detectors) {
         if (detector) detector->Enqueue(input);

@@ -23,5 +23,9 @@ std::unordered_map<std::string, std::string> EnglishTexts() {
         {"ゲームパッド：スティック / 十字キー", "Gamepad: left stick / d-pad"},
         {"A：ジャンプ　B：戻る", "A: jump   B: back"},
         {"Esc / II / Start：ポーズ", "Esc / II / Start: pause"},
+        {"指を動かしたまま離す", "Lift your finger while it still moves"},
+        {"ダブルタップ：ジャンプ", "Double tap: jump"},
+        {"II：ポーズ", "II: pause"},
+        {"「やさしい」判定：止めて離しても転がる", "Forgiving mode: stopped strokes roll too"},
     };
 }

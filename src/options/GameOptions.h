@@ -29,5 +29,8 @@ class GameOptions {
     // The texts that name the values on the options screen.
     static std::string VolumeText(int volume);
     static const char* LanguageText(Language language);
+    static Language OtherLanguage(Language language) {
+        return language == Language::English ? Language::Game : Language::English;
+    }
     static const char* FlickModeText(FlickDetector::Mode mode);
 };

@@ -8,6 +8,13 @@ bool HelpCard::showOnFirstStart = false;
 void HelpCard::OnCreate() {
     OnMessage("HelpPressed", [this] { Open(); });
     OnMessage("HelpClosePressed", [this] { Close(); });
+    OnMessage("HelpLanguagePressed", [this] {
+        GameOptions options = GameOptions::Load();
+        options.language = GameOptions::OtherLanguage(options.language);
+        options.Save();
+        options.Apply(gameObject().world());
+        ShowLanguage();
+    });
 }
 
 void HelpCard::OnStart() {
@@ -27,7 +34,12 @@ void HelpCard::OnFrame() {
 
 void HelpCard::Open() {
     openedIn_ = gameObject().world().frameCount();
+    ShowLanguage();
     if (panel) panel->setActive(true);
+}
+
+void HelpCard::ShowLanguage() {
+    if (languageValue) languageValue->text = GameOptions::LanguageText(GameOptions::Load().language);
 }
 
 void HelpCard::Close() {

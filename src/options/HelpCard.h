@@ -3,8 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/TextLabel.h"
 
-// The controls card: shown by itself on the very first start, and from the title's help button.
+// The controls card: shown by itself on the very first start, and from the title's help button. It offers the
+// language too, since on the first start it comes before any menu.
 class HelpCard : public engine::Component {
     ENGINE_COMPONENT(HelpCard)
   public:
@@ -12,6 +14,7 @@ class HelpCard : public engine::Component {
     static bool showOnFirstStart;
 
     engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::TextLabel> languageValue;
 
     void OnCreate() override;
     void OnStart() override;
@@ -20,6 +23,7 @@ class HelpCard : public engine::Component {
   private:
     void Open();
     void Close();
+    void ShowLanguage();
     bool isOpen() const { return panel && panel->activeSelf(); }
 
     int64_t openedIn_ = -1;

@@ -31,10 +31,7 @@ void OptionsMenu::OnCreate() {
               [this] { Change([](GameOptions& o) { o.effectsVolume = Step(o.effectsVolume, +1); }); });
     OnMessage("FullscreenPressed", [this] { Change([](GameOptions& o) { o.fullscreen = !o.fullscreen; }); });
     OnMessage("LanguagePressed", [this] {
-        Change([](GameOptions& o) {
-            o.language = o.language == GameOptions::Language::English ? GameOptions::Language::Game
-                                                                      : GameOptions::Language::English;
-        });
+        Change([](GameOptions& o) { o.language = GameOptions::OtherLanguage(o.language); });
     });
     OnMessage("FlickModePressed", [this] {
         Change([](GameOptions& o) {

@@ -13,11 +13,13 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Panel.h"
 #include "scenes/OverlayScreens.h"
 #include "scenes/SceneKit.h"
@@ -29,10 +31,12 @@ namespace {
 
 constexpr float kObstacleRadius = 0.4f;
 const glm::vec4 kObstacleColor{0.85f, 0.35f, 0.15f, 1.0f};
-const glm::vec4 kTimeColor{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kBestColor{1.0f, 0.85f, 0.3f, 1.0f};
-const glm::vec4 kPauseShade{0.02f, 0.04f, 0.1f, 0.8f};
-const glm::vec4 kStopwatchBar{0.0f, 0.0f, 0.0f, 0.35f};
+const glm::vec4 kTimeColor = engine::palette::kPaper;
+const glm::vec4 kBestColor = engine::palette::kAccent;
+const glm::vec4 kStopwatchBar{engine::palette::kCard.r, engine::palette::kCard.g, engine::palette::kCard.b,
+                              0.72f};
+constexpr glm::vec2 kGoalButtonSize{240.0f, 80.0f};
+constexpr glm::vec2 kPauseButtonSize{76.0f, 76.0f};
 // The stopwatch sits at the foot of the screen: the checkpoint banners come down from the top to world
 // heights 0.8 and 0.5 and would hide it there.
 constexpr float kStopwatchY = -352.0f;
@@ -53,8 +57,10 @@ void AddTimeLabels(World& world, GameObject& canvas, const std::string& stem, co
 void AddScreen(World& world, GameObject& gameSystem) {
     GameObject& canvas = engine::Canvas::Create(world);
     // A dark bar keeps the digits readable over a bright floor.
-    scenekit::AddPanel(world, canvas, "StopwatchBar", {0.0f, kStopwatchY + 12.0f}, {480.0f, 84.0f},
-                       kStopwatchBar);
+    scenekit::AddPanel(world, canvas, "StopwatchBar", {0.0f, kStopwatchY + 12.0f}, {472.0f, 88.0f},
+                       kStopwatchBar)
+        .GetComponent<engine::Panel>()
+        ->radius = 24.0f;
     AddTimeLabels(world, canvas, "CountLabel", "TIME", -140.0f, kTimeColor);
     AddTimeLabels(world, canvas, "BestCountLabel", "BEST", 140.0f, kBestColor);
     // The banners wait above the top edge; their tweens bring them down to world heights 0.8 and 0.5.
@@ -68,29 +74,32 @@ void AddScreen(World& world, GameObject& gameSystem) {
         scenekit::AddLabel(world, canvas, "GoalDisplay", "GOAL!", {0.0f, 900.0f}, 72.0f, kBestColor);
     // The run's total and its mark ride with the display, between it and the buttons.
     scenekit::AddLabel(world, goal, "GoalTotal", "", {0.0f, -60.0f}, 30.0f, kTimeColor);
-    scenekit::AddLabel(world, goal, "GoalNewBest", "", {0.0f, -92.0f}, 24.0f, kBestColor);
+    scenekit::AddLabel(world, goal, "GoalNewBest", "", {0.0f, -94.0f}, 26.0f, kBestColor);
     GameObject& buttons = world.CreateObject("GoalButtonPanel", &canvas);
     buttons.transform().setLocalPosition({0.0f, -900.0f, 0.0f});
-    scenekit::AddButton(world, buttons, "TitleButton", "TITLE", {0.0f, -120.0f}, {220.0f, 64.0f}, gameSystem,
+    scenekit::AddButton(world, buttons, "TitleButton", "TITLE", {0.0f, -120.0f}, kGoalButtonSize, gameSystem,
                         "TitlePressed");
-    scenekit::AddButton(world, buttons, "RankingButton", "RANKING", {0.0f, -210.0f}, {220.0f, 64.0f},
+    scenekit::AddButton(world, buttons, "RankingButton", "RANKING", {0.0f, -210.0f}, kGoalButtonSize,
                         gameSystem, "RankingPressed");
 }
 
-// The pause button between the two times, and the pause menu over everything but the options screen.
+// The pause button between the two times, in the bar the eye goes to for the time and clear of the banners
+// that come down from the top; the pause menu over everything but the options screen.
 void AddPauseMenu(World& world, GameObject& gameSystem) {
     GameObject& canvas = *world.Find("Canvas");
     GameObject& control = world.CreateObject("PauseMenu");
     auto& menu = control.AddComponent<PauseMenu>();
-    GameObject& button = scenekit::AddButton(world, canvas, "PauseButton", "II", {0.0f, 350.0f},
-                                             {56.0f, 48.0f}, control, "PausePressed");
+    GameObject& button = scenekit::AddButton(world, canvas, "PauseButton", "II", {0.0f, kStopwatchY + 10.0f},
+                                             kPauseButtonSize, control, "PausePressed");
     // A itself jumps on the course.
     button.GetComponent<engine::Button>()->padFocusable = false;
+    button.GetComponent<engine::Button>()->icon = engine::ButtonIcon::Pause;
     menu.pauseButton = button.ref();
-    GameObject& panel =
-        scenekit::AddPanel(world, canvas, "PausePanel", {0.0f, 0.0f}, {480.0f, 800.0f}, kPauseShade);
+    GameObject& panel = scenekit::AddPanel(world, canvas, "PausePanel", {0.0f, -10.0f}, {360.0f, 480.0f},
+                                           engine::palette::kCard);
     panel.GetComponent<engine::Panel>()->modal = true;
-    scenekit::AddLabel(world, panel, "PauseLabel", "ポーズ", {0.0f, 220.0f}, 48.0f);
+    panel.GetComponent<engine::Panel>()->radius = 28.0f;
+    scenekit::AddLabel(world, panel, "PauseLabel", "ポーズ", {0.0f, 180.0f}, 44.0f);
     struct Entry {
         const char* object;
         const char* text;
@@ -100,12 +109,14 @@ void AddPauseMenu(World& world, GameObject& gameSystem) {
                              {"RetryButton", "RETRY", "RetryPressed"},
                              {"PauseOptionsButton", "OPTIONS", "PauseOptionsPressed"},
                              {"PauseTitleButton", "TITLE", "PauseTitlePressed"}};
-    float y = 110.0f;
+    float y = 90.0f;
     for (const Entry& entry : entries) {
-        scenekit::AddButton(world, panel, entry.object, entry.text, {0.0f, y}, {240.0f, 60.0f}, control,
+        scenekit::AddButton(world, panel, entry.object, entry.text, {0.0f, y}, {260.0f, 76.0f}, control,
                             entry.message);
-        y -= 80.0f;
+        y -= 86.0f;
     }
+    panel.transform().Find("ContinueButton")->gameObject().GetComponent<engine::Button>()->color =
+        engine::palette::kAccent;
     panel.setActive(false);
     menu.panel = panel.ref();
     menu.options = overlays::AddOptionsMenu(world, canvas).ref();
@@ -121,6 +132,7 @@ GameObject& AddObstacleTemplate(World& world) {
     ball.AddComponent<engine::SphereCollider>().setRadius(kObstacleRadius);
     ball.AddComponent<engine::RigidBody>();
     ball.AddComponent<OtherBall>();
+    ball.AddComponent<engine::Interpolated>();
     ball.setActive(false);
     return ball;
 }
@@ -133,6 +145,7 @@ void AddCamera(World& world) {
     camera.AddComponent<engine::Camera>();
     scenekit::AddAtmosphere(camera);
     camera.AddComponent<CameraFollow>();
+    camera.AddComponent<engine::Interpolated>();
 }
 
 }  // namespace

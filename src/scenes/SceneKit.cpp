@@ -10,6 +10,7 @@
 #include "input/TouchManager.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -146,6 +147,7 @@ GameObject& AddBallModel(World& world, GameObject& parent) {
     ball.AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f));
     ball.AddComponent<engine::MeshRenderer>(kBallColor, engine::SurfacePattern::Ball);
     ball.AddComponent<engine::BlobShadow>();
+    ball.AddComponent<engine::Interpolated>();
     return ball;
 }
 

@@ -2,8 +2,12 @@
 
 #include "display/AspectCamera.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Palette.h"
+#include "platform/ui/Panel.h"
 #include "progress/SaveScript.h"
 #include "scenes/CourseLayout.h"
 #include "scenes/SceneKit.h"
@@ -17,10 +21,11 @@ using engine::World;
 namespace {
 
 const glm::vec4 kSky{0.53f, 0.72f, 0.90f, 1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.45f};
-const glm::vec4 kLockedColor{0.35f, 0.35f, 0.38f, 0.9f};
-const glm::vec4 kTimeColor{1.0f, 0.92f, 0.40f, 1.0f};
-constexpr glm::vec2 kStepButtonSize{90.0f, 70.0f};
+const glm::vec4 kShade{engine::palette::kCard.r, engine::palette::kCard.g, engine::palette::kCard.b, 0.78f};
+const glm::vec4 kLockedColor{0.35f, 0.37f, 0.45f, 0.92f};
+const glm::vec4 kTimeColor = engine::palette::kAccent;
+constexpr glm::vec2 kStepButtonSize{90.0f, 90.0f};
+constexpr glm::vec2 kTrySize{260.0f, 84.0f};
 // The panels wait out of view until the screen is ready, then slide to the centre.
 constexpr float kAbove = 800.0f;
 constexpr float kBelow = -800.0f;
@@ -46,12 +51,15 @@ void AddMainPanel(World& world, GameObject& canvas, GameObject& system) {
 void AddTryPanels(World& world, GameObject& canvas, GameObject& system) {
     auto& open = world.CreateObject("ButtonPanel", &canvas);
     open.transform().setLocalPosition({0.0f, kBelow, 0.0f});
-    scenekit::AddButton(world, open, "TryButton", "TRY", {0.0f, -260.0f}, {260.0f, 70.0f}, system,
-                        "TryPressed");
+    scenekit::AddButton(world, open, "TryButton", "TRY", {0.0f, -260.0f}, kTrySize, system, "TryPressed")
+        .GetComponent<engine::Button>()
+        ->color = engine::palette::kAccent;
 
     auto& locked = world.CreateObject("ButtonPanelNot", &canvas);
     locked.transform().setLocalPosition({0.0f, kBelow, 0.0f});
-    scenekit::AddPanel(world, locked, "LockedPlate", {0.0f, -260.0f}, {260.0f, 70.0f}, kLockedColor);
+    scenekit::AddPanel(world, locked, "LockedPlate", {0.0f, -260.0f}, kTrySize, kLockedColor)
+        .GetComponent<engine::Panel>()
+        ->radius = kTrySize.y * 0.3f;
     scenekit::AddLabel(world, locked, "LockedLabel", "LOCKED", {0.0f, -260.0f}, 30.0f);
 }
 
@@ -83,12 +91,13 @@ void BuildSelectScene(World& world) {
     camera.AddComponent<engine::Camera>().backgroundColor = kSky;
     scenekit::AddAtmosphere(camera);
     camera.AddComponent<CameraFollowSelect>();
+    camera.AddComponent<engine::Interpolated>();
     camera.AddComponent<AspectCamera>();
 
     GameObject& canvas = engine::Canvas::Create(world);
     scenekit::AddLabel(world, canvas, "progressLabel", "", {0.0f, 0.0f}, 32.0f);
     AddMainPanel(world, canvas, system);
     AddTryPanels(world, canvas, system);
-    scenekit::AddButton(world, canvas, "BackButton", "BACK", {-165.0f, -360.0f}, {130.0f, 56.0f}, system,
+    scenekit::AddButton(world, canvas, "BackButton", "BACK", {-150.0f, -355.0f}, {160.0f, 76.0f}, system,
                         "BackPressed");
 }

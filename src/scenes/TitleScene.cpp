@@ -7,12 +7,14 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Interpolated.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/OverlayScreens.h"
 #include "scenes/SceneKit.h"
@@ -26,10 +28,10 @@ namespace {
 
 const glm::vec4 kSky{0.10f, 0.16f, 0.30f, 1.0f};
 const glm::vec4 kBallColor{0.20f, 0.55f, 0.95f, 1.0f};
-const glm::vec4 kServicesColor{0.55f, 0.85f, 0.55f, 1.0f};
-constexpr glm::vec2 kButtonSize{260.0f, 56.0f};
-constexpr glm::vec2 kServicesButtonSize{200.0f, 50.0f};
-constexpr glm::vec2 kCornerButtonSize{82.0f, 44.0f};
+// Every button is at least 76 design pixels high: 44 CSS pixels on the smallest phone screen (320 × 480).
+constexpr glm::vec2 kStartButtonSize{300.0f, 84.0f};
+constexpr glm::vec2 kButtonSize{184.0f, 76.0f};
+constexpr glm::vec2 kCornerButtonSize{76.0f, 76.0f};
 
 // Below and in front of the ball, so that the ball stands above the buttons; the move when leaving ends level
 // with it, close to its surface.
@@ -60,6 +62,7 @@ GameObject& AddBall(World& world) {
     ball.AddComponent<engine::MeshRenderer>(kBallColor, engine::SurfacePattern::Ball);
     ball.AddComponent<engine::SphereCollider>();
     ball.AddComponent<engine::RigidBody>().setUseGravity(false);
+    ball.AddComponent<engine::Interpolated>();
     ball.AddComponent<TitleTouchListener>();
     return ball;
 }
@@ -85,47 +88,53 @@ void BuildTitleScene(World& world) {
     title.publisherName = "Flickball Team";
 
     GameObject& canvas = engine::Canvas::Create(world);
-    scenekit::AddLabel(world, canvas, "TitleLabel", "FLICK BALL", {0.0f, 315.0f}, 60.0f);
-    auto& signIn = scenekit::AddLabel(world, canvas, "TestDisplay", "", {0.0f, 40.0f}, 24.0f);
+    scenekit::AddLabel(world, canvas, "TitleLabel", "FLICK BALL", {0.0f, 315.0f}, 64.0f);
+    auto& signIn =
+        scenekit::AddLabel(world, canvas, "TestDisplay", "", {0.0f, 40.0f}, 24.0f, engine::palette::kMuted);
     title.testDisplay = engine::RefTo(signIn.GetComponent<engine::TextLabel>());
 
-    auto& achievements =
-        scenekit::AddButton(world, canvas, "GooglePlayButton1", "ACHIEVEMENTS", {-115.0f, -15.0f},
-                            kServicesButtonSize, system, "GooglePlayButton1");
-    auto& leaderboards =
-        scenekit::AddButton(world, canvas, "GooglePlayButton2", "LEADERBOARDS", {115.0f, -15.0f},
-                            kServicesButtonSize, system, "GooglePlayButton2");
+    auto& achievements = scenekit::AddButton(world, canvas, "GooglePlayButton1", "ACHIEVEMENTS",
+                                             {-100.0f, -20.0f}, kButtonSize, system, "GooglePlayButton1");
+    auto& leaderboards = scenekit::AddButton(world, canvas, "GooglePlayButton2", "LEADERBOARDS",
+                                             {100.0f, -20.0f}, kButtonSize, system, "GooglePlayButton2");
     for (GameObject* button : {&achievements, &leaderboards}) {
-        button->GetComponent<engine::Button>()->color = kServicesColor;
+        button->GetComponent<engine::Button>()->color = engine::palette::kCalm;
         button->GetComponent<engine::Button>()->fontSize = 22.0f;
     }
     title.googleButton1 = achievements.ref();
     title.googleButton2 = leaderboards.ref();
 
+    // Start alone and in the accent, the others in pairs below it.
     struct Entry {
         const char* object;
         const char* text;
         const char* handler;
+        glm::vec2 at;
     };
     const Entry entries[] = {
-        {"StartButton", "START", "StartPressed"},       {"SelectButton", "STAGE SELECT", "SelectPressed"},
-        {"RankingButton", "RECORDS", "RankingPressed"}, {"OsusumeButton", "MORE GAMES", "OsusumeButton"},
-        {"ExitButton", "EXIT", "ExitButton"},
+        {"SelectButton", "STAGE SELECT", "SelectPressed", {-100.0f, -200.0f}},
+        {"RankingButton", "RECORDS", "RankingPressed", {100.0f, -200.0f}},
+        {"OsusumeButton", "MORE GAMES", "OsusumeButton", {-100.0f, -284.0f}},
+        {"ExitButton", "EXIT", "ExitButton", {100.0f, -284.0f}},
     };
-    float y = -90.0f;
+    auto& start = scenekit::AddButton(world, canvas, "StartButton", "START", {0.0f, -112.0f},
+                                      kStartButtonSize, system, "StartPressed");
+    start.GetComponent<engine::Button>()->color = engine::palette::kAccent;
+    start.GetComponent<engine::Button>()->fontSize = 34.0f;
     for (const Entry& entry : entries) {
-        scenekit::AddButton(world, canvas, entry.object, entry.text, {0.0f, y}, kButtonSize, system,
-                            entry.handler);
-        y -= 68.0f;
+        scenekit::AddButton(world, canvas, entry.object, entry.text, entry.at, kButtonSize, system,
+                            entry.handler)
+            .GetComponent<engine::Button>()
+            ->fontSize = 24.0f;
     }
 
-    // In the top corners, clear of the ball and the banner.
-    auto& optionsButton = scenekit::AddButton(world, canvas, "OptionsButton", "OPTIONS", {-195.0f, 375.0f},
+    // In the top corners, clear of the ball and of the banner above the title.
+    auto& optionsButton = scenekit::AddButton(world, canvas, "OptionsButton", "OPTIONS", {-199.0f, 357.0f},
                                               kCornerButtonSize, canvas, "OptionsPressed");
-    auto& helpButton = scenekit::AddButton(world, canvas, "HelpButton", "HELP", {195.0f, 375.0f},
+    auto& helpButton = scenekit::AddButton(world, canvas, "HelpButton", "HELP", {199.0f, 357.0f},
                                            kCornerButtonSize, canvas, "HelpPressed");
-    for (GameObject* button : {&optionsButton, &helpButton})
-        button->GetComponent<engine::Button>()->fontSize = 16.0f;
+    optionsButton.GetComponent<engine::Button>()->icon = engine::ButtonIcon::Options;
+    helpButton.GetComponent<engine::Button>()->icon = engine::ButtonIcon::Help;
     // Made last, so that they open over everything else.
     optionsButton.GetComponent<engine::Button>()->target = overlays::AddOptionsMenu(world, canvas).ref();
     helpButton.GetComponent<engine::Button>()->target = overlays::AddHelpCard(world, canvas).ref();

@@ -54,7 +54,10 @@ void RankingScript::OnStart() {
 
 void RankingScript::OnFrame() {
     engine::World& world = gameObject().world();
-    if (!transition::BackKeyHeld(world) || isStageSelect) return;
+    // On desktop Escape is no back key, but this screen has nothing else for it to do.
+    const bool escape =
+        world.platform == engine::RuntimePlatform::Desktop && world.input().GetKeyDown(engine::Key::Escape);
+    if (!(transition::BackKeyHeld(world) || escape) || isStageSelect) return;
     isStageSelect = true;
     transition::FadeAndLoad(world, isStageSelect, transition::kBackKeyFade, "scene_title");
 }

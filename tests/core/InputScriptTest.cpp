@@ -54,7 +54,7 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
         {"0x1 mouse-down 1 2", "input:1: '0x1' is not a frame number"},
         {"99999999999999999999 mouse-down 1 2", "input:1: '99999999999999999999' is not a frame number"},
         {"0 touch-begin a 1 2", "input:1: touch id 'a' is not a number"},
-        {"0 key-down Enter", "input:1: unknown key 'Enter'"},
+        {"0 key-down Return", "input:1: unknown key 'Return'"},
         {"0 click", "input:1: expected: FRAME click OBJECT"},
         {"0 dialog maybe", "input:1: dialog answer 'maybe' is not yes or no"},
         {"0 ad-close now", "input:1: ad-close takes no arguments"},

@@ -9,6 +9,7 @@
 #include "CourseWorld.h"
 #include "course/TouchListener.h"
 #include "input/TouchManager.h"
+#include "platform/services/AdClient.h"
 
 using namespace engine;
 
@@ -123,19 +124,24 @@ TEST_F(BallControlTest, AFlickPushesAlongTheWorldAxisOfItsDirection) {
     }
 }
 
-TEST_F(BallControlTest, AfterTheGoalStartedFlicksAndTouchesDoNothingButKeysStillPush) {
+// After the goal the ball rests on the goal pad until the scene changes: held keys, a jump and a long time
+// above nothing leave it where it is.
+TEST_F(BallControlTest, AfterTheGoalNothingMovesOrResetsTheBall) {
     Build(true);
     Open();
     listener->isGoalFirst = false;
     GameObject& manager = c.Object("TouchManager");
     c.TakeLog();
+    const glm::vec3 rest = ball->transform().position();
     TouchManager::Instance()->FlickComplete.Raise(manager, Flick({0, 30}));
     c.Frames(1, [](Input& in) { in.MouseDown({240, 400}); });
     c.Frames(2);
+    c.Frames(1, [](Input& in) { in.SetKey(Key::Space, true); });
+    c.Frames(240, [](Input& in) { in.SetKey(Key::Up, true); });
     EXPECT_EQ(body->velocity(), glm::vec3(0));
+    EXPECT_EQ(ball->transform().position(), rest);
     EXPECT_TRUE(c.TakeLog().empty());
-    c.Frames(30, [](Input& in) { in.SetKey(Key::Up, true); });
-    EXPECT_LT(body->velocity().z, -0.5f);
+    EXPECT_TRUE(c.TakeSounds().empty());
 }
 
 struct KeyCase {
@@ -241,4 +247,27 @@ TEST_F(BallControlTest, AGroundWithinTenUnitsBelowKeepsTheFallCheckAway) {
     ball.transform().setPosition({10, 10.5f, 0});
     c.Seconds(2.6);
     EXPECT_EQ(ball.transform().position(), glm::vec3(0, 9.5f, 0));
+}
+
+// A press begun on the course and let go under a full-screen ad ends, for the ball, once the ad has gone.
+TEST_F(BallControlTest, APressReleasedUnderAnAdStillEndsItsTouch) {
+    Build(false);
+    Open();
+    c.Frames(1, [](Input& in) { in.MouseDown({240, 400}); });
+    c.Frames(2);
+    auto ad = c.world().Service<AdClient>().CreateInterstitial("unit");
+    ad->OnLoaded([shown = ad.get()] { shown->Show(); });
+    ad->Load(AdRequest{});
+    c.Frames(3);
+    ASSERT_EQ(ad->state(), AdInterstitial::State::Shown);
+    c.Frames(1, [](Input& in) { in.MouseUp({240, 400}); });
+    c.Frames(2);
+    c.Frames(1, [](Input& in) { in.AddAction({UiAction::Kind::AdClose, ""}); });
+    c.Frames(3);
+    auto log = c.TakeLog();
+    auto starts =
+        std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("OnTouchStart", 0) == 0; });
+    EXPECT_EQ(starts, 1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "OnTouchEnd X=240 Y=400"), log.end());
+    EXPECT_FALSE(listener->isTouchDown);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +24,12 @@ class CourseSceneRun : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int Run(const fs::path& script, int frames) {
-        const std::string command =
-            std::string("'") + FLICKBALL_BINARY + "' --headless --scene scene_01 --frames " +
-            std::to_string(frames) + " --data-dir '" + (dir / "data").string() + "' --input '" +
-            script.string() + "' --snapshot '" + (dir / "s.json").string() + "' --log '" +
-            (dir / "log.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+    int Run(const fs::path& script, int frames, const std::string& options = "") {
+        const std::string command = std::string("'") + FLICKBALL_BINARY + "' --headless " + options +
+                                    " --scene scene_01 --frames " + std::to_string(frames) + " --data-dir '" +
+                                    (dir / "data").string() + "' --input '" + script.string() +
+                                    "' --snapshot '" + (dir / "s.json").string() + "' --log '" +
+                                    (dir / "log.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
         int status = std::system(command.c_str());
         std::ifstream in(dir / "s.json");
         if (in) snapshot = nlohmann::json::parse(in);
@@ -117,10 +118,39 @@ TEST_F(CourseSceneRun, EscapePausesTheCourseUntilContinueRetryOrTitle) {
     EXPECT_LT(ball()[2].get<double>(), pausedAt[2].get<double>() - 0.01) << "the ball rolls on";
     EXPECT_EQ(Object("PausePanel").at("active"), false);
 
+    // The first retry of a run is a retry too: the sound, and the segment timed from zero.
     run("600 click RetryButton\n", 640);
     EXPECT_NEAR(ball()[2].get<double>(), 0.0, 0.2) << "back on the start pad";
     EXPECT_NE(Log().find("continue"), std::string::npos);
+    EXPECT_LT(stopwatch(), "00.70");
+    EXPECT_LT(stopwatch(), pausedTime);
+    const auto& effects = snapshot.at("audio").at("se");
+    EXPECT_TRUE(
+        std::any_of(effects.begin(), effects.end(), [](const auto& e) { return e.at("clip") == "retry"; }));
 
+    // Title leaves with the course still stopped under the fade, and the title's music plays.
+    run("600 click PauseTitleButton\n", 700);
+    EXPECT_EQ(snapshot.at("scene"), "scene_01");
+    EXPECT_GT(snapshot.at("fade").at("alpha").get<double>(), 0.3);
+    EXPECT_EQ(ball(), pausedAt);
+    EXPECT_EQ(stopwatch(), pausedTime);
     run("600 click PauseTitleButton\n", 800);
     EXPECT_EQ(snapshot.at("scene"), "scene_title");
+    EXPECT_EQ(snapshot.at("audio").at("bgm").at("playing"), true);
+    EXPECT_EQ(snapshot.at("audio").at("bgm").at("clip"), "bgm");
+}
+
+// On a phone a tap on the pause button is the button's: it is no touch of the ball's, so it opens no double
+// tap window that a tap soon after continuing would close with a jump.
+TEST_F(CourseSceneRun, ATapOnThePauseButtonNeverReachesTheBall) {
+    const fs::path script = dir / "tap.txt";
+    std::ofstream(script) << "450 touch-begin 0 240 750\n452 touch-end 0 240 750\n"
+                             "470 click ContinueButton\n"
+                             "471 touch-begin 0 240 300\n473 touch-end 0 240 300\n";
+    ASSERT_EQ(Run(script, 500, "--platform android"), 0) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("\tpause"), std::string::npos);
+    EXPECT_EQ(log.find("OnTouchStart X=240 Y=750"), std::string::npos);
+    EXPECT_NE(log.find("OnTouchStart X=240 Y=300"), std::string::npos);
+    EXPECT_EQ(log.find("double tap"), std::string::npos);
 }

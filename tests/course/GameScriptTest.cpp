@@ -116,8 +116,8 @@ TEST_F(GameScriptTest, PreparesOneObjectPerFrameAndTheBallLast) {
     std::vector<std::string> components;
     for (const auto& component : ball.components()) components.push_back(component->TypeName());
     EXPECT_EQ(components,
-              (std::vector<std::string>{"MeshFilter", "MeshRenderer", "BlobShadow", "SphereCollider",
-                                        "TouchListener", "SaveScript", "RigidBody"}));
+              (std::vector<std::string>{"MeshFilter", "MeshRenderer", "BlobShadow", "Interpolated",
+                                        "SphereCollider", "TouchListener", "SaveScript", "RigidBody"}));
     EXPECT_EQ(ball.layer(), 8);
     for (const char* name : {"A", "A1", "B"}) {
         GameObject& o = c.Object(name);

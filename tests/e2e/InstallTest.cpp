@@ -57,7 +57,7 @@ class Install : public ::testing::Test {
 TEST_F(Install, PutsTheGameAndWhatTheDesktopNeedsUnderThePrefix) {
     for (const char* file :
          {"games/flickball", "share/flickball/audio/bgm.wav", "share/flickball/course/course_01.json",
-          "share/flickball/font/VL-Gothic-Regular.ttf", "share/flickball/icon/flickball.png",
+          "share/flickball/font/VL-PGothic-Regular.ttf", "share/flickball/icon/flickball.png",
           "share/applications/flickball.desktop", "share/icons/hicolor/256x256/apps/flickball.png",
           "share/man/man6/flickball.6.gz", "share/doc/flickball/copyright",
           "share/doc/flickball/changelog.gz"}) {

@@ -221,3 +221,31 @@ TEST_F(SdlInputTest, TheMouseWheelCountsNotchesForOneFrame) {
     Frame();
     EXPECT_EQ(input().wheel(), 0.0f);
 }
+
+// A controller plugged in while the game runs (here SDL's virtual one) is opened as it arrives and drives the
+// game's input; unplugged, it lets go.
+TEST_F(SdlInputTest, APluggedInControllerIsOpenedAndUsable) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's gamepads come through its own API, which node has not";
+#endif
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    Frame();
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+    Frame();
+    EXPECT_TRUE(input().GetPadButtonDown(PadButton::A));
+    EXPECT_EQ(input().GetAxis("Vertical"), 1.0f);
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    Frame();
+    EXPECT_FALSE(input().GetPadButton(PadButton::A));
+    EXPECT_EQ(input().GetAxis("Vertical"), 0.0f);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -30,6 +30,7 @@ const Screen kRecords{"records", "scene_ranking", "480x800", 60};
 bool IsInk(glm::u8vec3 p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 bool IsDarkInk(glm::u8vec3 p) { return p.r < 80 && p.g < 80 && p.b < 80; }
 bool IsBlack(glm::u8vec3 p) { return p.r == 0 && p.g == 0 && p.b == 0; }
+bool IsNightFrame(glm::u8vec3 p) { return !IsBlack(p) && p.b > p.r && p.b > p.g && p.b < 110; }
 // The lit side of the player's blue ball; neither the sky nor any floor is this saturated.
 bool IsBall(glm::u8vec3 p) { return p.b > 150 && p.b > p.r + 90 && p.g > p.r + 40; }
 
@@ -104,10 +105,11 @@ TEST(ScreensWindow, TitleShowsItsNameAndTheBall) {
 TEST(ScreensWindow, AWideWindowLetterboxesTheTitleAtTheSides) {
     Image image = Open(kWideTitle);
     ASSERT_EQ(image.width, 800);
-    // The picture keeps 480 × 800 in the middle; the bars on either side stay the bars' black.
-    int bar = 800 * 150;
-    EXPECT_EQ(CountIn(image, {0, 0}, {150, 800}, IsBlack), bar);
-    EXPECT_EQ(CountIn(image, {650, 0}, {800, 800}, IsBlack), bar);
+    // The picture keeps 480 × 800 in the middle; the bands on either side show the frame's night blue, not
+    // bare black.
+    int bar = 800 * 148;
+    EXPECT_EQ(CountIn(image, {0, 0}, {148, 800}, IsNightFrame), bar);
+    EXPECT_EQ(CountIn(image, {652, 0}, {800, 800}, IsNightFrame), bar);
     EXPECT_EQ(CountIn(image, {170, 100}, {200, 300}, IsBlack), 0) << "the sky inside the picture";
     EXPECT_GT(BallBox(image).pixels, 3000);
 }

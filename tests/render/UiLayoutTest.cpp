@@ -2,12 +2,14 @@
 
 #include "TestWorld.h"
 #include "platform/fade/ScreenFade.h"
+#include "platform/render/Camera.h"
 #include "platform/render/UiLayout.h"
 #include "platform/services/AdClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ConfirmDialog.h"
 #include "platform/ui/DebugOverlay.h"
+#include "platform/ui/Palette.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScreenTexts.h"
 
@@ -64,7 +66,8 @@ TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenInDrawingOrder) {
 
     std::vector<UiShape> shapes = LayOutUi(t.world);
 
-    ASSERT_EQ(shapes.size(), 4u);
+    // The panel, its label, the button's drop shadow, its face and its caption.
+    ASSERT_EQ(shapes.size(), 5u);
     const float s = 2.4f;
     ExpectNear(RectAt(shapes, 0).min, {648 - 100 * s, 960 + 50 * s});
     ExpectNear(RectAt(shapes, 0).max, {648 + 100 * s, 960 + 150 * s});
@@ -74,12 +77,83 @@ TEST_F(UiLayoutTest, CanvasElementsScaleWithTheScreenInDrawingOrder) {
     ExpectNear(time.anchor, {648 + 10 * s, 960 + 120 * s});
     EXPECT_NEAR(time.size, 30 * s, 1e-3f);
     EXPECT_EQ(time.align, TextAlign::Left);
-    ExpectNear(RectAt(shapes, 2).min, {648 - 100 * s, 960 - 230 * s});
+    ExpectNear(RectAt(shapes, 3).min, {648 - 100 * s, 960 - 230 * s});
+    EXPECT_GT(RectAt(shapes, 3).radius, 0.0f) << "buttons have round corners";
+    EXPECT_LT(RectAt(shapes, 2).min.y, RectAt(shapes, 3).min.y) << "the shadow falls below the face";
     // The canvas shows only within the design rectangle; the screen's spare width stays bare.
     ASSERT_TRUE(RectAt(shapes, 0).clip);
     ExpectNear(RectAt(shapes, 0).clip->min, {72, 0});
     ExpectNear(RectAt(shapes, 0).clip->max, {1224, 1920});
-    EXPECT_EQ(TextAt(shapes, 3).text, "スタート");
+    EXPECT_EQ(TextAt(shapes, 4).text, "スタート");
+}
+
+TEST_F(UiLayoutTest, AModalPanelDimsTheWholeWindowAndTheBannerWaitsBeneathIt) {
+    Screen(960, 800);
+    auto& ads = t.world.Service<AdClient>();
+    ads.houseAd = {"flickball", "one line"};
+    auto banner = ads.CreateBanner("ca-app-pub-banner", kStandardBanner, BannerPosition::Top);
+    banner->Load({});
+    GameObject& canvas = Canvas::Create(t.world);
+    Element("TestDisplay", canvas, {0, 40}).AddComponent<TextLabel>("ログイン成功");
+    GameObject& menu = Element("OptionsPanel", canvas, {0, 0});
+    auto& card = menu.AddComponent<Panel>(glm::vec2(440, 760), palette::kCard);
+    card.modal = true;
+    t.Frames(2);
+
+    std::vector<UiShape> shapes = LayOutUi(t.world);
+
+    ASSERT_EQ(shapes.size(), 3u) << "the label, the dim, the card: no banner over the menu";
+    const UiRect& dim = RectAt(shapes, 1);
+    ExpectNear(dim.min, {0, 0});
+    // Beyond the design rectangle too.
+    ExpectNear(dim.max, {960, 800});
+    EXPECT_FALSE(dim.clip);
+    EXPECT_EQ(RectAt(shapes, 2).color.a, 1.0f) << "the card hides the label beneath it";
+
+    menu.setActive(false);
+    bool bannerShown = false;
+    for (const UiShape& shape : LayOutUi(t.world)) {
+        if (auto* text = std::get_if<UiText>(&shape)) bannerShown |= text->text == "flickball";
+    }
+    EXPECT_TRUE(bannerShown) << "the banner is back once the menu closes";
+}
+
+TEST_F(UiLayoutTest, TheBandsBesideALetterboxedViewAreFilledAndAFullViewLeavesNone) {
+    Screen(1000, 800);
+    auto& camera = t.world.CreateObject("Main Camera").AddComponent<Camera>();
+    camera.rect = {0.2f, 0.0f, 0.6f, 1.0f};
+
+    std::vector<UiShape> shapes = LayOutUi(t.world);
+
+    std::vector<const UiRect*> bands;
+    for (const UiShape& shape : shapes) {
+        if (auto* rect = std::get_if<UiRect>(&shape); rect && rect->bottomColor) bands.push_back(rect);
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    ExpectNear(bands[0]->min, {0, 0});
+    ExpectNear(bands[0]->max, {200, 800});
+    ExpectNear(bands[1]->min, {800, 0});
+    ExpectNear(bands[1]->max, {1000, 800});
+    EXPECT_EQ(bands[0]->color.a, 1.0f);
+    EXPECT_NE(bands[0]->color, *bands[0]->bottomColor) << "a blend, top to bottom";
+
+    camera.rect = {0.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_TRUE(LayOutUi(t.world).empty());
+}
+
+TEST_F(UiLayoutTest, TextStaysReadableOnASmallScreenAndOverAnyBackground) {
+    Screen(320, 480);
+    GameObject& canvas = Canvas::Create(t.world);
+    Element("Small", canvas, {0, 0}).AddComponent<TextLabel>("new best total!", 13.0f);
+    Element("Ink", canvas, {0, 100}).AddComponent<TextLabel>("ink", 30.0f).color = palette::kInk;
+
+    std::vector<UiShape> shapes = LayOutUi(t.world);
+
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_FLOAT_EQ(TextAt(shapes, 0).size, 10.0f) << "13 design pixels would be 7.8 screen pixels";
+    EXPECT_GT(TextAt(shapes, 0).outline.a, 0.5f) << "light text gets a dark ring";
+    EXPECT_NEAR(TextAt(shapes, 1).size, 18.0f, 1e-3f);
+    EXPECT_EQ(TextAt(shapes, 1).outline.a, 0.0f) << "dark text needs none";
 }
 
 TEST_F(UiLayoutTest, FadeDialogAndDebugOverlayStackAboveTheCanvas) {

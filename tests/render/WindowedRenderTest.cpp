@@ -234,11 +234,12 @@ TEST(WindowedRender, DrawsLitShapesAndLabelsWhereTheyAre) {
         }
     }
 
-    // The button: its face to the corners, its dark caption in the middle.
+    // The button: its face out to its rounded corners, its dark caption in the middle.
     glm::ivec2 centre = CanvasToImage(kButtonPosition);
     glm::ivec2 half = glm::ivec2(kButtonSize * 0.5f);
+    const int inset = std::min(half.x, half.y) * 3 / 10;
     for (glm::ivec2 corner : {glm::ivec2(-1, -1), glm::ivec2(1, -1), glm::ivec2(-1, 1), glm::ivec2(1, 1)}) {
-        glm::ivec2 at = centre + corner * (half - 3);
+        glm::ivec2 at = centre + corner * (half - inset);
         EXPECT_TRUE(IsInk(image.At(at.x, at.y))) << "button corner " << at.x << "," << at.y;
     }
     EXPECT_GT(CountIn(image, centre - glm::ivec2(60, 15), centre + glm::ivec2(60, 15), IsDark), 50);

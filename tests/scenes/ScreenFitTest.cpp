@@ -10,12 +10,15 @@
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
 #include "online/GooglePlayGameServiceID.h"
+#include "options/EnglishTexts.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/UiFont.h"
 #include "platform/render/UiLayout.h"
 #include "platform/services/ConfigureServices.h"
 #include "platform/services/GameServices.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenTexts.h"
 #include "progress/SaveScript.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
@@ -94,6 +97,27 @@ class ScreenFitTest : public ::testing::Test {
                     << area.max.x << "," << area.max.y;
             }
             EXPECT_GT(shown, 0u) << where;
+            if (size.x <= 480 && size.y > size.x) ExpectFingerSized(where);
+        }
+    }
+
+    // On a phone held upright (screen pixels are CSS pixels here) every button in view takes a fingertip, and
+    // no text is too small to read.
+    void ExpectFingerSized(const std::string& where) {
+        const float scale = Canvas::Scale(t.world);
+        const glm::vec2 half = glm::vec2(Canvas::kDesignWidth, Canvas::kDesignHeight) * 0.5f;
+        for (GameObject* object : Canvas::DrawOrder(t.world)) {
+            const Button* button = object->GetComponent<Button>();
+            const glm::vec2 at = Canvas::DesignPosition(object->transform());
+            if (!button || !button->isActiveAndEnabled() || glm::any(glm::greaterThan(glm::abs(at), half)))
+                continue;
+            EXPECT_GE(std::min(button->size.x, button->size.y) * scale, 44.0f)
+                << where << ": " << object->name();
+        }
+        for (const UiShape& shape : LayOutUi(t.world)) {
+            if (const auto* text = std::get_if<UiText>(&shape)) {
+                EXPECT_GE(text->size, 10.0f) << where << ": " << text->text;
+            }
         }
     }
 
@@ -111,6 +135,8 @@ class ScreenFitTest : public ::testing::Test {
     Described Describe(const UiShape& shape) const {
         if (const auto* rect = std::get_if<UiRect>(&shape))
             return {{rect->min, rect->max}, rect->clip, "box"};
+        if (const auto* icon = std::get_if<UiIcon>(&shape))
+            return {{icon->centre - icon->size * 0.5f, icon->centre + icon->size * 0.5f}, icon->clip, "icon"};
         const auto& text = std::get<UiText>(shape);
         ImFont* face = font.FontFor(text.size);
         glm::vec2 extent(0.0f);
@@ -160,9 +186,26 @@ class ScreenFitTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScreenFitTest, TitleWithItsBannerAndTheServicesScreens) {
+TEST_F(ScreenFitTest, TitleWithItsBannerItsCardsAndTheServicesScreens) {
     Enter("scene_title", 120);
     ExpectNothingCutOff("title");
+    Click("OptionsButton");
+    ExpectNothingCutOff("options");
+    Click("OptionsCloseButton");
+    Click("HelpButton");
+    ExpectNothingCutOff("help");
+    t.world.Service<ScreenTexts>().replacements = EnglishTexts();
+    bool english = false;
+    for (const UiShape& shape : LayOutUi(t.world)) {
+        if (const auto* text = std::get_if<UiText>(&shape)) english |= text->text == "HOW TO PLAY";
+    }
+    ASSERT_TRUE(english) << "the card is open and drawn in English";
+    ExpectNothingCutOff("help in English");
+    Click("HelpCloseButton");
+    Click("OptionsButton");
+    ExpectNothingCutOff("options in English");
+    Click("OptionsCloseButton");
+    t.world.Service<ScreenTexts>().replacements.clear();
     auto& services = t.world.Service<GameServices>();
     for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
         services.ReportProgress(std::string(GooglePlayGameServiceID::AchievementID_CheckPoint[n]), 100.0,
@@ -199,6 +242,9 @@ TEST_F(ScreenFitTest, CourseCountingDownRunningAndAtTheGoal) {
     t.Frames(300);
     ASSERT_TRUE(GameScript::isStartCountDownFinish);
     ExpectNothingCutOff("run");
+    Click("PauseButton");
+    ExpectNothingCutOff("pause");
+    Click("ContinueButton");
     // Put the ball on the goal with every other checkpoint on record.
     GameObject* goal = t.world.Find(CheckPoint::GOAL_NAME + std::to_string(CheckPoint::NUMBER));
     GameObject* ball = t.world.Find("Ball");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "ScreensFixture.h"
@@ -190,6 +191,44 @@ TEST_F(DeletionTest, CancelledChangesNothing) {
     EXPECT_TRUE(screen);
     EXPECT_EQ(store->List().size(), 3u);
     EXPECT_EQ(Text("DisplayData1"), "00:41.27");
+}
+
+// Escape held for a while, Android's back key or the gamepad's B answer No; the screen below takes nothing of
+// the press for its own way back.
+TEST_F(DeletionTest, EscapeOrBAnswersNoAndTheScreenStays) {
+    struct Way {
+        const char* name;
+        engine::RuntimePlatform platform;
+        std::function<void(engine::Input&, bool)> press;
+    };
+    const Way ways[] = {
+        {"Escape", engine::RuntimePlatform::Desktop,
+         [](engine::Input& in, bool down) { in.SetKey(engine::Key::Escape, down); }},
+        {"back key", engine::RuntimePlatform::Android,
+         [](engine::Input& in, bool down) { in.SetKey(engine::Key::Escape, down); }},
+        {"B", engine::RuntimePlatform::Desktop,
+         [](engine::Input& in, bool down) { in.SetPadButton(engine::PadButton::B, down); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        world().platform = way.platform;
+        Click("DeleteButton");
+        ASSERT_TRUE(world().Find("DialogNoButton"));
+        FrameWith([&](engine::Input& in) { way.press(in, true); });
+        EXPECT_FALSE(world().Find("DialogNoButton"));
+        Frames(20);
+        FrameWith([&](engine::Input& in) { way.press(in, false); });
+        Frames(kBackKey + 10);
+        EXPECT_TRUE(screen);
+        EXPECT_EQ(FadeAlpha(), 0.0f);
+        EXPECT_EQ(store->List().size(), 3u);
+    }
+}
+
+TEST_F(ScreensTest, EscapeOnTheRecordsScreenGoesBackToTheTitleOnDesktopToo) {
+    Enter("scene_ranking");
+    FrameWith([](engine::Input& in) { in.SetKey(engine::Key::Escape, true); });
+    EXPECT_EQ(1 + FramesUntilScene("scene_title"), kBackKey);
 }
 
 }  // namespace

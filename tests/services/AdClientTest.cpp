@@ -221,3 +221,84 @@ TEST_F(AdClientTest, AShownInterstitialHoldsTheClockUntilTheFrameAfterItCloses) 
     other->Destroy();
     EXPECT_FALSE(t.world.clockHeld());
 }
+
+namespace {
+
+// What a game component below the ad could read of the keyboard and the gamepad.
+bool SeesAnyKey(const engine::Input& in) {
+    for (int k = 0; k < engine::kKeyCount; ++k) {
+        auto key = static_cast<engine::Key>(k);
+        if (in.GetKey(key) || in.GetKeyDown(key)) return true;
+    }
+    for (int b = 0; b < engine::kPadButtonCount; ++b) {
+        auto button = static_cast<engine::PadButton>(b);
+        if (in.GetPadButton(button) || in.GetPadButtonDown(button)) return true;
+    }
+    return in.GetAxis("Horizontal") != 0.0f || in.GetAxis("Vertical") != 0.0f || in.wheel() != 0.0f;
+}
+
+}  // namespace
+
+// A keyboard or gamepad player closes the ad too; neither the closing press nor anything else pressed
+// while it is up reaches the game, and the closing key stays the ad's until it is let go.
+TEST_F(AdClientTest, CloseKeysAndButtonsCloseTheInterstitialAndNothingBelowSeesAnyKey) {
+    struct Way {
+        const char* name;
+        std::function<void(engine::Input&, bool)> press;
+    };
+    auto key = [](engine::Key k) { return [k](engine::Input& in, bool down) { in.SetKey(k, down); }; };
+    auto pad = [](engine::PadButton b) {
+        return [b](engine::Input& in, bool down) { in.SetPadButton(b, down); };
+    };
+    const Way ways[] = {{"Space", key(engine::Key::Space)},   {"Enter", key(engine::Key::Enter)},
+                        {"Escape", key(engine::Key::Escape)}, {"A", pad(engine::PadButton::A)},
+                        {"B", pad(engine::PadButton::B)},     {"Start", pad(engine::PadButton::Start)}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto ad = Interstitial(way.name);
+        ad->Load(engine::AdRequest{});
+        t.Frames(2);
+        ad->Show();
+        t.Frames(1);
+        bool seen = false;
+        auto look = [&] { seen = seen || SeesAnyKey(t.world.input()); };
+        // Keys that do not close it, the stick and the wheel go nowhere.
+        t.probe.next = look;
+        t.FrameWith([](engine::Input& in) {
+            in.SetKey(engine::Key::Up, true);
+            in.SetPadStick({1.0f, 0.0f});
+            in.Wheel(2.0f);
+        });
+        EXPECT_EQ(ad->state(), AdInterstitial::State::Shown);
+        t.probe.next = look;
+        t.FrameWith([&](engine::Input& in) {
+            in.SetKey(engine::Key::Up, false);
+            in.SetPadStick({0.0f, 0.0f});
+            way.press(in, true);
+        });
+        EXPECT_EQ(ad->state(), AdInterstitial::State::Closed);
+        for (int held = 0; held < 3; ++held) {
+            t.probe.next = look;
+            t.Frames(1);
+        }
+        EXPECT_FALSE(seen);
+        t.FrameWith([&](engine::Input& in) { way.press(in, false); });
+        t.probe.next = look;
+        t.FrameWith([&](engine::Input& in) { way.press(in, true); });
+        EXPECT_TRUE(seen) << "the next press is the game's";
+        t.FrameWith([&](engine::Input& in) { way.press(in, false); });
+    }
+}
+
+TEST_F(AdClientTest, AKeyHeldSinceBeforeTheAdCountsAgainOnceItHasGone) {
+    t.FrameWith([](engine::Input& in) { in.SetKey(engine::Key::Up, true); });
+    auto ad = Interstitial("unit");
+    ad->Load(engine::AdRequest{});
+    t.Frames(2);
+    ad->Show();
+    t.Frames(2);
+    EXPECT_FALSE(t.world.input().GetKey(engine::Key::Up));
+    t.FrameWith(kAdClose.feed);
+    t.Frames(1);
+    EXPECT_TRUE(t.world.input().GetKey(engine::Key::Up));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
+#include "platform/ui/Ui.h"
 
 using namespace engine;
 
@@ -100,4 +101,49 @@ TEST_F(UiScene, ClickNamingNoButtonWarns) {
     Run("1 click Handlers\n2 click Nobody\n", 2);
     EXPECT_TRUE(t.log->Contains("click Handlers: no active button of that name"));
     EXPECT_TRUE(t.log->Contains("click Nobody: no active button of that name"));
+}
+
+TEST_F(UiScene, AButtonShowsTheMouseOverItSinksWhileHeldAndSpringsBackAfterItsClick) {
+    auto parsed = ParseInputScript(
+        "1 mouse-move 200 310\n2 mouse-move 240 300\n3 mouse-down 240 300\n10 mouse-up 240 300\n");
+    ScriptInputSource source(parsed.events);
+    auto runTo = [&](int64_t last) {
+        while (t.world.frameCount() <= last) {
+            t.world.input().BeginFrame();
+            source.Apply(t.world.frameCount(), t.world.input());
+            t.world.Frame(TestWorld::kDt);
+        }
+    };
+    const auto& ui = t.world.Service<Ui>();
+    runTo(2);
+    EXPECT_EQ(ui.hovered(), start);
+    EXPECT_EQ(ui.held(), nullptr);
+    EXPECT_EQ(ui.PressDepth(*start), 0.0f);
+    runTo(4);
+    EXPECT_EQ(ui.held(), start);
+    EXPECT_GT(ui.PressDepth(*start), 0.0f);
+    EXPECT_LT(ui.PressDepth(*start), 1.0f) << "it sinks over a few frames";
+    runTo(9);
+    EXPECT_FLOAT_EQ(ui.PressDepth(*start), 1.0f);
+    runTo(11);
+    EXPECT_EQ(receiver->got, std::vector<std::string>{"StartPressed@10"});
+    EXPECT_EQ(ui.held(), nullptr);
+    EXPECT_GT(ui.PressDepth(*start), 0.0f) << "and rises again after the click";
+    runTo(20);
+    EXPECT_EQ(ui.PressDepth(*start), 0.0f);
+    EXPECT_EQ(ui.PressDepth(*back), 0.0f);
+}
+
+TEST_F(UiScene, AScriptedClickPlaysThePressToo) {
+    Run("1 click BackButton\n", 1);
+    EXPECT_GT(t.world.Service<Ui>().PressDepth(*back), 0.5f);
+}
+
+TEST_F(UiScene, NothingIsHoveredOnAPhoneOrBeforeTheMouseMoves) {
+    // Where the window system first puts the pointer is no player's hand.
+    Run("1 mouse-move 240 300\n", 2);
+    EXPECT_EQ(t.world.Service<Ui>().hovered(), nullptr);
+    t.world.platform = RuntimePlatform::Android;
+    Run("3 mouse-move 245 300\n", 4);
+    EXPECT_EQ(t.world.Service<Ui>().hovered(), nullptr);
 }

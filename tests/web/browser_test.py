@@ -19,6 +19,7 @@ from devtools import HEIGHT, RATIO, WIDTH, Browser, Server, design_to_css  # noq
 PAGE_DIR = None
 LOG = "?arg=--log&arg=/dev/stdout"
 STORAGE_REFUSED = "This browser keeps no records here (private mode or no storage). They stay until the page closes."
+NOT_KEPT = "This browser did not promise to keep the records: it may clear them when it runs short of space."
 
 
 def query(*args):
@@ -213,6 +214,24 @@ class PhonePage(unittest.TestCase):
                 self.assertEqual(browser.evaluate("window.noticesSeen"), [STORAGE_REFUSED], browser.tail())
                 self.assert_no_exception(browser)
                 browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+
+    def test_the_page_asks_to_keep_the_records_and_turns_a_phone_held_on_its_side_upright(self):
+        browser = self.browser(self.new_profile())
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=NOTICES)
+        self.start(browser, self.server.url + LOG)
+        # Granted, or refused and said so.
+        answer = browser.wait_until("navigator.storage.persisted().then((kept) => kept ? 'kept' : "
+                                    "window.noticesSeen.length ? window.noticesSeen.join('|') : '')", 20)
+        self.assertIn(answer, ("kept", NOT_KEPT), browser.tail())
+        turn = "getComputedStyle(document.getElementById('turn')).display"
+        self.assertEqual(browser.evaluate(turn), "none")
+        browser.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=RATIO,
+                     mobile=True)
+        self.assertTrue(browser.wait_until(turn + " === 'flex'", 5), "no card on a phone held on its side")
+        browser.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=RATIO,
+                     mobile=True)
+        self.assertTrue(browser.wait_until(turn + " === 'none'", 5), "the card stays when the phone is upright")
+        self.assert_no_exception(browser)
 
     def assert_no_exception(self, browser):
         self.assertFalse([line for line in browser.console if line.startswith("exception:")], browser.tail())

@@ -7,6 +7,7 @@
 #include "platform/app/ReplayFile.h"
 #include "platform/app/RunError.h"
 #include "platform/app/Snapshot.h"
+#include "platform/app/WebLink.h"
 #include "platform/core/OutputFile.h"
 #include "platform/core/ReadFile.h"
 #include "platform/input/InputScript.h"
@@ -74,12 +75,13 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     world.screenWidth = options_.width;
     world.screenHeight = options_.height;
     world.input().pointerAsTouch = world.platform == RuntimePlatform::Android;
-    // Headless runs only log the links they would open.
+    // Headless runs only log the links they would open; windows and pages open them in a browser.
 #ifdef __EMSCRIPTEN__
-    if (!options_.headless) world.linkOpener = [](const std::string& link) { OpenLinkInNewTab(link); };
+    if (!options_.headless)
+        world.linkOpener = [](const std::string& link) { OpenLinkInNewTab(WebLink(link)); };
 #else
     if (!options_.headless)
-        world.linkOpener = [](const std::string& link) { OpenLink(kDesktopOpener, link); };
+        world.linkOpener = [](const std::string& link) { OpenLink(kDesktopOpener, WebLink(link)); };
 #endif
     context_ = std::make_unique<AppContext>(AppContext{world, options_, {}, {}, {}, {}});
     setup(*context_);

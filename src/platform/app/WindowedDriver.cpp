@@ -14,13 +14,15 @@ namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 
-FramePacer MakePacer() {
+FramePacer MakePacer([[maybe_unused]] const Window& window) {
 #ifdef __EMSCRIPTEN__
     // The browser's animation frames pace the loop; a sleep would only stall the page.
     return FramePacer(kFramesPerSecond,
                       {[] { return FramePacer::Clock::now(); }, [](FramePacer::Clock::time_point) {}});
 #else
-    return FramePacer(kFramesPerSecond);
+    // With vsync a frame per refresh (120 or 144 on such screens) keeps motion even; without, 60 and a sleep.
+    int rate = window.VsyncRate();
+    return FramePacer(rate > 0 ? rate : kFramesPerSecond);
 #endif
 }
 
@@ -36,7 +38,7 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
       ui_(FontFile().string(), BakedFont::OfThisBuild()),
-      pacer_(MakePacer()) {
+      pacer_(MakePacer(window_)) {
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();
     if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);

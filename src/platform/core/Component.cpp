@@ -33,7 +33,7 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::StartCoroutine(Routine routine) {
     World& world = owner_->world();
-    world.routines().Start(*this, std::move(routine), world.frameCount(), world.time());
+    world.routines().Start(*this, std::move(routine), world.frameCount(), world.routineClocks());
 }
 
 void Component::OnMessage(const std::string& message, std::function<void()> handler) {

@@ -28,12 +28,20 @@ RoutineScheduler::~RoutineScheduler() {
     for (auto& entry : entries_) entry.handle.destroy();
 }
 
-void RoutineScheduler::Start(Component& owner, Routine routine, int64_t frame, double time) {
+void RoutineScheduler::Start(Component& owner, Routine routine, int64_t frame, const RoutineClocks& clocks) {
     Routine::Handle handle = routine.Release();
     if (!handle) return;
-    entries_.push_back(Entry{owner.weak_from_this(), &owner, handle});
-    Resume(entries_.size() - 1, frame, time, false);
+    Entry entry{owner.weak_from_this(), &owner, handle};
+    entry.unheld = owner.runsWhenClockStopped;
+    entries_.push_back(entry);
+    Resume(entries_.size() - 1, frame, entry.unheld ? clocks.unheld : clocks.game, false);
     Compact();
+}
+
+std::optional<double> RoutineScheduler::TimeOf(const Entry& entry, const RoutineClocks& clocks) {
+    if (entry.unheld) return clocks.unheld;
+    if (clocks.held) return std::nullopt;
+    return clocks.game;
 }
 
 // Works on the index: a resumed routine may start others and grow the vector. Nothing is removed while a
@@ -73,27 +81,29 @@ bool RoutineScheduler::OwnerGone(const Entry& entry) {
     return !owner || owner->isDestroyed();
 }
 
-void RoutineScheduler::ResumeFrame(int64_t frame, double time) {
+void RoutineScheduler::ResumeFrame(int64_t frame, const RoutineClocks& clocks) {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry& entry = entries_[i];
         if (entry.finished || OwnerGone(entry)) continue;
+        std::optional<double> time = TimeOf(entry, clocks);
+        if (!time) continue;
         auto wait = entry.handle.promise().wait;
-        bool due =
-            (wait == WaitKind::NextFrame && entry.eligibleFrame <= frame) ||
-            (wait == WaitKind::Seconds && entry.eligibleFrame <= frame && time + kTimeEpsilon >= entry.until);
-        if (due) Resume(i, frame, time, false);
+        bool due = (wait == WaitKind::NextFrame && entry.eligibleFrame <= frame) ||
+                   (wait == WaitKind::Seconds && entry.eligibleFrame <= frame &&
+                    *time + kTimeEpsilon >= entry.until);
+        if (due) Resume(i, frame, *time, false);
     }
     Compact();
 }
 
-void RoutineScheduler::ResumeEndOfFrame(int64_t frame, double time) {
+void RoutineScheduler::ResumeEndOfFrame(int64_t frame, const RoutineClocks& clocks) {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry& entry = entries_[i];
         if (entry.finished || OwnerGone(entry)) continue;
         if (entry.handle.promise().wait != WaitKind::EndOfFrame || entry.eligibleFrame > frame) continue;
-        Resume(i, frame, time, true);
+        if (std::optional<double> time = TimeOf(entry, clocks)) Resume(i, frame, *time, true);
     }
     Compact();
 }

@@ -10,6 +10,8 @@ class Subsystem {
     // After the start hooks, before physics: the UI dispatches this frame's presses, so that handlers run in
     // the frame the input arrives and frame hooks already see their effects.
     virtual void BeginFrame() {}
+    // Before the per-step hooks of components, every physics step.
+    virtual void BeforeFixedStep() {}
     // After the per-step hooks of components: one simulation step of `step` seconds, then contact delivery.
     virtual void FixedStep(float /*step*/) {}
     // After routines have resumed: tweens advance, the fade advances, completions arrive.

@@ -273,11 +273,12 @@ void World::Update(double dt) {
     frameStopped_ = clockHeld();
     frameDuration_ = frameStopped_ ? 0.0 : dt;
     deltaTime_ = static_cast<float>(frameDuration_);
+    unheldFrameDuration_ = dt;
     RunStarts();
     EachSubsystem([](Subsystem& s) { s.BeginFrame(); });
     if (!frameStopped_) RunPhysics(dt);
     RunHook(frameHooks_, kHookFrame);
-    if (!frameStopped_) routines_.ResumeFrame(frame_, time_);
+    routines_.ResumeFrame(frame_, routineClocks());
     EachSubsystem([this](Subsystem& s) { s.LateFrame(deltaTime_); });
 }
 
@@ -285,10 +286,11 @@ void World::EndFrame() {
     for (auto& load : asyncLoads_) {
         if (load->progress_ < 0.9f) load->progress_ = 0.9f;
     }
-    if (!frameStopped_) routines_.ResumeEndOfFrame(frame_, time_);
+    routines_.ResumeEndOfFrame(frame_, routineClocks());
     FlushDestroyed();
     ProcessLoads();
     time_ += frameDuration_;
+    unheldTime_ += unheldFrameDuration_;
     ++frame_;
     Log::SetFrame(frame_);
 }
@@ -335,6 +337,7 @@ void World::RunPhysics(double dt) {
     accumulator_ += std::min(dt, static_cast<double>(kMaxCatchUp));
     while (accumulator_ + kStepEpsilon >= kFixedStep) {
         inPhysics_ = true;
+        EachSubsystem([](Subsystem& s) { s.BeforeFixedStep(); });
         RunHook(physicsHooks_, kHookPhysicsStep);
         EachSubsystem([](Subsystem& s) { s.FixedStep(kFixedStep); });
         inPhysics_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -64,11 +65,20 @@ class World {
     // physics hook).
     double time() const { return time_; }
     float deltaTime() const { return inPhysics_ ? kFixedStep : deltaTime_; }
+    // The same, counting the frames while the clock is held too: what the screen fade and the routines of
+    // components marked `runsWhenClockStopped` go by.
+    double unheldTime() const { return unheldTime_; }
+    float unheldDeltaTime() const { return static_cast<float>(unheldFrameDuration_); }
+    RoutineClocks routineClocks() const { return {time_, unheldTime_, frameStopped_}; }
+    // How far the clock has gone from the last physics step towards the next, 0 … 1: the renderer draws
+    // moving bodies that far between their last two poses.
+    float stepFraction() const { return static_cast<float>(std::clamp(accumulator_ / kFixedStep, 0.0, 1.0)); }
     int64_t frameCount() const { return frame_; }
 
-    // The game clock stops while anyone holds it (a shown interstitial, the pause menu): frames still count
-    // and the engine's services still answer, but time, physics, routines and the frame hooks of components
-    // stand still, save those marked `runsWhenClockStopped`. A change takes effect from the next frame.
+    // The game clock stops while anyone holds it (a shown interstitial, the pause menu): frames still count,
+    // the engine's services still answer and the screen fade goes on, but time, physics, routines and the
+    // frame hooks of components stand still, save those marked `runsWhenClockStopped`. A change takes effect
+    // from the next frame.
     void HoldClock(const std::string& holder);
     void ReleaseClock(const std::string& holder);
     bool clockHeld() const { return !clockHolders_.empty(); }
@@ -188,6 +198,8 @@ class World {
     std::array<std::string, 32> layerNames_;
 
     double time_ = 0.0;
+    double unheldTime_ = 0.0;
+    double unheldFrameDuration_ = 0.0;
     float deltaTime_ = 0.0f;
     int subsystemPassDepth_ = 0;
     double frameDuration_ = 0.0;

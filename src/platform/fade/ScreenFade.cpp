@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace engine {
 namespace {
@@ -28,9 +29,9 @@ void ScreenFade::Clear() {
     done_ = nullptr;
 }
 
-void ScreenFade::LateFrame(float deltaTime) {
+void ScreenFade::LateFrame(float) {
     if (!running_) return;
-    elapsed_ += deltaTime;
+    elapsed_ += world_.unheldDeltaTime();
     double fading = elapsed_ - delay_;
     if (fading + kTimeEpsilon < duration_) {
         progress_ = static_cast<float>(std::clamp(fading / duration_, 0.0, 1.0));

@@ -13,13 +13,13 @@ class World;
 
 // A full-screen overlay that fades from transparent towards a colour, then calls back once. Its clock counts
 // the frame times from the frame of the request, including that frame when the request came before the fade
-// advanced. A new request replaces the running one, callback included, and its delay counts from the new
-// request. Once there, the overlay stays at its colour until the scene goes; nothing of it survives a scene
-// load.
+// advanced, and runs on while the game's clock is held (leaving a paused course). A new request replaces the
+// running one, callback included, and its delay counts from the new request. Once there, the overlay stays at
+// its colour until the scene goes; nothing of it survives a scene load.
 class ScreenFade : public Subsystem {
   public:
     static constexpr int kOrder = kOrderFade;
-    explicit ScreenFade(World&) {}
+    explicit ScreenFade(World& world) : world_(world) {}
 
     void FadeTo(const glm::vec4& color, float duration, float delay, std::function<void()> done);
     // Takes the overlay away at once; a pending callback never runs.
@@ -34,6 +34,7 @@ class ScreenFade : public Subsystem {
     void SceneUnloading() override { Clear(); }
 
   private:
+    World& world_;
     glm::vec4 color_{0.0f};
     float duration_ = 0.0f;
     float delay_ = 0.0f;

@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, kKeyCount> kKeyNames = {"Escape", "Space", "Left", "Right", "Up",
-                                                               "Down",   "A",     "D",    "W",     "S"};
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "Escape", "Space", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Enter"};
 
 }  // namespace
 
@@ -35,6 +35,7 @@ void Input::BeginFrame() {
     padDown_.fill(false);
     focusLost_ = false;
     wheel_ = 0.0f;
+    captured_ = false;
     actions_.clear();
     if (touches_.empty() && !mouseHeld_) gestureCaptured_ = false;
     pointerCaptured_ = gestureCaptured_;
@@ -70,6 +71,13 @@ void Input::BeginFrame() {
 void Input::CapturePointer() {
     pointerCaptured_ = true;
     gestureCaptured_ = true;
+}
+
+void Input::Capture() {
+    CapturePointer();
+    captured_ = true;
+    for (int i = 0; i < kKeyCount; ++i) keysTaken_[i] = keysTaken_[i] || keysDown_[i];
+    for (int i = 0; i < kPadButtonCount; ++i) padTaken_[i] = padTaken_[i] || padDown_[i];
 }
 
 bool Input::HoldsMouse() const {
@@ -202,17 +210,21 @@ void Input::SetKey(Key key, bool down) {
     int i = static_cast<int>(key);
     if (down && !keys_[i]) keysDown_[i] = true;
     keys_[i] = down;
+    if (!down) keysTaken_[i] = false;
 }
 
 void Input::SetPadButton(PadButton button, bool down) {
     int i = static_cast<int>(button);
     if (down && !pad_[i]) padDown_[i] = true;
     pad_[i] = down;
+    if (!down) padTaken_[i] = false;
 }
 
 void Input::ReleaseAll() {
     keys_.fill(false);
     pad_.fill(false);
+    keysTaken_.fill(false);
+    padTaken_.fill(false);
     padStick_ = glm::vec2(0.0f);
     mouseHeld_ = false;
     held_.erase(std::remove_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return e.IsMouse(); }),
@@ -224,11 +236,12 @@ float Input::GetAxis(std::string_view axis) const {
         return GetKey(a) || GetKey(b) || GetPadButton(pad) ? 1.0f : 0.0f;
     };
     float sum = 0.0f;
+    const glm::vec2 padStick = captured_ ? glm::vec2(0.0f) : padStick_;
     if (axis == "Horizontal") {
         sum = held(Key::Right, Key::D, PadButton::Right) - held(Key::Left, Key::A, PadButton::Left) +
-              padStick_.x;
+              padStick.x;
     } else if (axis == "Vertical") {
-        sum = held(Key::Up, Key::W, PadButton::Up) - held(Key::Down, Key::S, PadButton::Down) + padStick_.y;
+        sum = held(Key::Up, Key::W, PadButton::Up) - held(Key::Down, Key::S, PadButton::Down) + padStick.y;
     }
     return std::clamp(sum, -1.0f, 1.0f);
 }

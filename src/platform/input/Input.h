@@ -18,8 +18,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S };
-constexpr int kKeyCount = 10;
+enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, Enter };
+constexpr int kKeyCount = 11;
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
@@ -61,7 +61,7 @@ class Input {
     void SetPadStick(glm::vec2 stick) { padStick_ = stick; }
     // The mouse wheel's turn this frame, in notches (away from the player is positive).
     void Wheel(float notches) { wheel_ += notches; }
-    float wheel() const { return wheel_; }
+    float wheel() const { return captured_ ? 0.0f : wheel_; }
     // The window lost the focus or was minimised this frame.
     void LoseFocus() { focusLost_ = true; }
     void ReleaseAll();
@@ -72,6 +72,11 @@ class Input {
     // the overlay does not reach the game as a lone release.
     void CapturePointer();
     bool pointerCaptured() const { return pointerCaptured_; }
+    // Takes everything for this frame (a full-screen ad): the pointer as above, and keys and gamepad buttons
+    // read as up, the stick and the wheel as still, for everyone who reads after. A key or button pressed in
+    // such a frame stays taken until it is released, so that the press that closed the overlay does not act
+    // below it; one held since before the overlay counts again once it has gone.
+    void Capture();
 
     const std::vector<Touch>& touches() const;
     int touchCount() const { return static_cast<int>(touches().size()); }
@@ -79,10 +84,10 @@ class Input {
     bool GetMouseButtonDown() const { return mouseWentDown_ && !pointerCaptured_; }
     bool GetMouseButton() const { return mouseHeld_ && !pointerCaptured_; }
     bool GetMouseButtonUp() const { return mouseWentUp_ && !pointerCaptured_; }
-    bool GetKey(Key key) const { return keys_[static_cast<int>(key)]; }
-    bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
-    bool GetPadButton(PadButton button) const { return pad_[static_cast<int>(button)]; }
-    bool GetPadButtonDown(PadButton button) const { return padDown_[static_cast<int>(button)]; }
+    bool GetKey(Key key) const { return Free(keys_, keysTaken_, key); }
+    bool GetKeyDown(Key key) const { return Free(keysDown_, keysTaken_, key); }
+    bool GetPadButton(PadButton button) const { return Free(pad_, padTaken_, button); }
+    bool GetPadButtonDown(PadButton button) const { return Free(padDown_, padTaken_, button); }
     bool focusLost() const { return focusLost_; }
     // "Horizontal" (Left/A −1, Right/D +1) and "Vertical" (Down/S −1, Up/W +1), with the gamepad's d-pad and
     // left stick added and the sum kept within −1 … 1; 0 for any other name.
@@ -102,6 +107,11 @@ class Input {
         bool IsMouse() const { return kind >= Kind::MouseDown; }
     };
 
+    template <size_t N, class E>
+    bool Free(const std::array<bool, N>& state, const std::array<bool, N>& taken, E which) const {
+        auto i = static_cast<size_t>(which);
+        return !captured_ && state[i] && !taken[i];
+    }
     bool HoldsMouse() const;
     bool HoldsTouch(int id) const;
     Touch* FindTouch(int id);
@@ -124,6 +134,9 @@ class Input {
     std::vector<UiAction> actions_;
     bool pointerCaptured_ = false;
     bool gestureCaptured_ = false;
+    bool captured_ = false;
+    std::array<bool, kKeyCount> keysTaken_{};
+    std::array<bool, kPadButtonCount> padTaken_{};
     std::vector<HeldEvent> held_;
 };
 

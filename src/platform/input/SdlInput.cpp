@@ -13,6 +13,9 @@ std::optional<Key> GameKey(SDL_Keycode code) {
             return Key::Escape;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
         case SDLK_LEFT:
             return Key::Left;
         case SDLK_RIGHT:

@@ -111,6 +111,11 @@ void Physics::FixedStep(float step) {
     contacts_->Update(*dispatcher_, world_);
 }
 
+bool Physics::MovedSinceStep(const GameObject& object) const {
+    auto it = bodyOf_.find(&object);
+    return it != bodyOf_.end() && it->second->movedByCode();
+}
+
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float distance, RaycastHit* hit) {
     float length = glm::length(direction);
     if (!(length > 0.0f) || !(distance > 0.0f)) return false;

@@ -43,6 +43,10 @@ class Physics : public Subsystem {
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float distance,
                  RaycastHit* hit = nullptr);
 
+    // Whether code has moved the object since its moving body last moved it (a respawn from a contact
+    // handler, after this step's move).
+    bool MovedSinceStep(const GameObject& object) const;
+
     // Steps taken, and the wall seconds spent inside Bullet's own step: what the rest of a frame is weighed
     // against in --stats. Never read by the game.
     int64_t bulletSteps() const { return bulletSteps_; }

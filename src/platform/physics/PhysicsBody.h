@@ -56,6 +56,8 @@ class PhysicsBody {
     void Pull() {
         if (moving_ && inWorld_) PullMoving();
     }
+    // Code has moved the object of a moving body since the body last moved it.
+    bool movedByCode() const { return moving_ && inWorld_ && transform_.version() != syncedVersion_; }
     // Re-applies the RigidBody's settings to the moving body.
     void ApplySettings();
     // Lets go of the components when the physics world ends before them.

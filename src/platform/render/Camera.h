@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,8 @@ class Camera : public Component {
     // The viewport in screen pixels (x, y from the lower-left, width, height), clamped to the screen.
     glm::ivec4 PixelRect(int screenWidth, int screenHeight) const;
     glm::mat4 ViewMatrix() const;
+    // The view from a camera standing at `eye` turned by `rotation`.
+    static glm::mat4 ViewMatrix(const glm::vec3& eye, const glm::quat& rotation);
     glm::mat4 ProjectionMatrix() const;
 
     // Enabled cameras on active objects in drawing order: by depth, equal depths in the world's object order.

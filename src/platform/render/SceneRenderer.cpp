@@ -39,13 +39,14 @@ void SceneRenderer::Render(World& world, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    interpolation_ = &world.Service<Interpolation>();
     Shadow shadow = SceneShadow(world);
     items_.clear();
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         auto* filter = renderer->GetComponent<MeshFilter>();
         if (!renderer->isActiveAndEnabled() || !filter || !filter->mesh || filter->mesh->indices.empty())
             continue;
-        glm::mat4 model = renderer->transform().localToWorldMatrix();
+        glm::mat4 model = interpolation_->DrawnMatrix(renderer->transform());
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         float shadowed = &renderer->gameObject() == shadow.caster ? 0.0f : 1.0f;
         items_.push_back({renderer, &filter->mesh, {model, normalMatrix, renderer->color, shadowed}});
@@ -69,10 +70,11 @@ SceneRenderer::Lighting SceneRenderer::SceneLighting(World& world) {
     return {-(QuatFromEuler(kDefaultLightAngles) * glm::vec3(0, 0, 1)), glm::vec3(1.0f), kDefaultAmbient};
 }
 
-SceneRenderer::Shadow SceneRenderer::SceneShadow(World& world) {
+SceneRenderer::Shadow SceneRenderer::SceneShadow(World& world) const {
     for (BlobShadow* blob : world.FindObjectsOfType<BlobShadow>()) {
         if (!blob->isActiveAndEnabled()) continue;
-        return {&blob->gameObject(), glm::vec4(blob->transform().position(), blob->radius)};
+        glm::vec3 at = interpolation_->DrawnPose(blob->transform()).position;
+        return {&blob->gameObject(), glm::vec4(at, blob->radius)};
     }
     return {};
 }
@@ -84,8 +86,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
     glEnable(GL_SCISSOR_TEST);
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
     glViewport(pixels.x, pixels.y, pixels.z, pixels.w);
-    glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-    glm::vec3 eye = camera.transform().position();
+    Interpolation::Pose pose = interpolation_->DrawnPose(camera.transform());
+    glm::mat4 viewProjection = camera.ProjectionMatrix() * Camera::ViewMatrix(pose.position, pose.rotation);
+    glm::vec3 eye = pose.position;
     const Atmosphere* atmosphere = camera.GetComponent<Atmosphere>();
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const glm::vec4& c = camera.backgroundColor;

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InstanceBuffer.h"
+#include "platform/render/Interpolation.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneTarget.h"
@@ -15,8 +16,9 @@ namespace engine {
 
 // Draws the 3D scene: every enabled camera by depth, each showing the mesh renderers on its layers that
 // can be in its view, lit by one directional light, with the scene's blob shadow and the camera's
-// atmosphere. Copies of one mesh with one pattern go in one instanced call, and spheres as quads in one call
-// for each radius and pattern. Needs the window's OpenGL context to be current for its whole life.
+// atmosphere, moving bodies and follow cameras between their last two physics poses. Copies of one mesh with
+// one pattern go in one instanced call, and spheres as quads in one call for each radius and pattern. Needs
+// the window's OpenGL context to be current for its whole life.
 class SceneRenderer {
   public:
     SceneRenderer();
@@ -54,10 +56,12 @@ class SceneRenderer {
     };
 
     static Lighting SceneLighting(World& world);
-    static Shadow SceneShadow(World& world);
+    Shadow SceneShadow(World& world) const;
     void DrawCamera(const Camera& camera, const Lighting& lighting, const Shadow& shadow, int width,
                     int height);
 
+    // This frame's poses of what moves in physics steps.
+    const Interpolation* interpolation_ = nullptr;
     SurfaceProgram meshProgram_;
     SurfaceProgram sphereProgram_;
     SceneTarget target_;

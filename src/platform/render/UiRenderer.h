@@ -23,6 +23,7 @@ class UiRenderer {
 
   private:
     void Paint(ImDrawList& draw, const UiText& text, float height) const;
+    void Paint(ImDrawList& draw, const UiIcon& icon, float height) const;
 
     UiFont font_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 
@@ -18,6 +19,10 @@ struct UiRect {
     glm::vec4 color;
     // Nothing of the shape shows outside this area, when it has one.
     std::optional<ScreenArea> clip;
+    // Screen pixels; 0 for square corners.
+    float radius = 0.0f;
+    // A vertical blend from `color` at the top to this at the bottom, when given.
+    std::optional<glm::vec4> bottomColor;
 };
 
 // Lines of text centred vertically on `anchor`; each line starts at, is centred on, or ends at anchor.x.
@@ -28,8 +33,21 @@ struct UiText {
     glm::vec4 color;
     TextAlign align = TextAlign::Center;
     std::optional<ScreenArea> clip;
+    // A thin ring around each glyph when its alpha is above 0, so that the text reads on any background.
+    glm::vec4 outline{0.0f};
 };
 
-using UiShape = std::variant<UiRect, UiText>;
+// A drawn symbol of `size` screen pixels across, centred on `centre`.
+struct UiIcon {
+    ButtonIcon icon;
+    glm::vec2 centre;
+    float size;
+    glm::vec4 color;
+    std::optional<ScreenArea> clip;
+    // What lies under the icon, for the holes of its shape.
+    glm::vec4 background{0.0f};
+};
+
+using UiShape = std::variant<UiRect, UiText, UiIcon>;
 
 }  // namespace engine

@@ -49,7 +49,13 @@ Window::Window(const std::string& title, int width, int height) {
         throw failure;
     }
     // Where the driver has no vsync this fails quietly and the frame pacer alone holds the rate.
-    SDL_GL_SetSwapInterval(1);
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+}
+
+int Window::VsyncRate() const {
+    SDL_DisplayMode mode;
+    if (!vsync_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 Window::~Window() {

@@ -24,10 +24,13 @@ class Window {
     void SetFullscreen(bool on);
     // Shows a PNG as the window's icon; false when the file cannot be read.
     bool SetIcon(const std::string& pngFile);
+    // The display's refresh rate when presenting waits for it, else 0 (no vsync, or a rate nobody reports).
+    int VsyncRate() const;
 
   private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    bool vsync_ = false;
 };
 
 }  // namespace engine

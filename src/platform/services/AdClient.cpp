@@ -15,7 +15,10 @@ constexpr const char* kClockHolder = "interstitial";
 
 bool CloseRequested(const Input& input) {
     const auto& actions = input.actions();
-    return ScreenClicked(input) || std::any_of(actions.begin(), actions.end(), [](const UiAction& a) {
+    const bool key = input.GetKeyDown(Key::Space) || input.GetKeyDown(Key::Enter) ||
+                     input.GetKeyDown(Key::Escape) || input.GetPadButtonDown(PadButton::A) ||
+                     input.GetPadButtonDown(PadButton::B) || input.GetPadButtonDown(PadButton::Start);
+    return key || ScreenClicked(input) || std::any_of(actions.begin(), actions.end(), [](const UiAction& a) {
                return a.kind == UiAction::Kind::AdClose;
            });
 }
@@ -55,7 +58,7 @@ void AdClient::BeginFrame() {
     auto top = TopShown();
     if (!top) return;
     closeRequested_ = top->shownIn_ < frame() && CloseRequested(world_.input());
-    world_.input().CapturePointer();
+    world_.input().Capture();
 }
 
 void AdClient::LateFrame(float) {

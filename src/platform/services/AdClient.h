@@ -48,7 +48,8 @@ class AdClient : public Subsystem {
     std::vector<const AdBanner*> ShownBanners() const;
     const AdInterstitial* ShownInterstitial() const;
 
-    // A shown interstitial takes the pointer; a press on it closes it at the end of the frame.
+    // A shown interstitial takes all input; a press on it, Space, Enter, Escape or the gamepad's A, B or
+    // Start closes it at the end of the frame.
     void BeginFrame() override;
     void LateFrame(float deltaTime) override;
 

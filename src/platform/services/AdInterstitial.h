@@ -12,8 +12,8 @@ namespace engine {
 class AdClient;
 
 // A full-screen ad of the ad client. Its load completes on a later frame with the loaded or the failed
-// event; once shown it covers the whole screen, showing its ad-unit identifier, until a click or a scripted
-// `ad-close` closes it on a later frame.
+// event; once shown it covers the whole screen, showing its ad-unit identifier, until a click, a close key or
+// button, or a scripted `ad-close` closes it on a later frame.
 class AdInterstitial : public std::enable_shared_from_this<AdInterstitial> {
   public:
     enum class State { Created, Loading, Loaded, Failed, Shown, Closed, Destroyed };

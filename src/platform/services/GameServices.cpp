@@ -95,7 +95,7 @@ void GameServices::BeginFrame() {
     closeRequested_ =
         screenOpenedIn_ < world_.frameCount() &&
         (ScreenClicked(input) || input.GetKeyDown(Key::Escape) || input.GetPadButtonDown(PadButton::B));
-    world_.input().CapturePointer();
+    world_.input().Capture();
 }
 
 void GameServices::LateFrame(float) {

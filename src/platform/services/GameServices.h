@@ -65,7 +65,7 @@ class GameServices : public Subsystem {
 
     ServiceRecords& records() { return records_; }
 
-    // A shown screen takes the pointer; a press on it closes it at the end of the frame.
+    // A shown screen takes all input; a press on it, Escape or B closes it at the end of the frame.
     void BeginFrame() override;
     void LateFrame(float deltaTime) override;
 

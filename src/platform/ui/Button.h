@@ -6,8 +6,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Palette.h"
 
 namespace engine {
+
+// A symbol drawn in place of a button's text; the text stays what the button is called.
+enum class ButtonIcon { None, Pause, Options, Help };
 
 // A pressable rectangle centred on its object. A press and release of the pointer on it, or `click OBJECT` in
 // an input script, sends `message` to `target`; while it is inactive or disabled it does nothing.
@@ -22,8 +26,9 @@ class Button : public Component {
     glm::vec2 size{200.0f, 60.0f};
     std::string text;
     float fontSize = 28.0f;
-    glm::vec4 color{0.92f, 0.92f, 0.92f, 1.0f};
-    glm::vec4 textColor{0.1f, 0.1f, 0.1f, 1.0f};
+    glm::vec4 color = palette::kButton;
+    glm::vec4 textColor = palette::kInk;
+    ButtonIcon icon = ButtonIcon::None;
     Ref<GameObject> target;
     std::string message;
     // Whether the gamepad's d-pad can move onto it; a button whose press A would repeat says no.

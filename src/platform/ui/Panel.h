@@ -17,7 +17,10 @@ class Panel : public Component {
     // Design pixels.
     glm::vec2 size{480.0f, 800.0f};
     glm::vec4 color{0.0f, 0.0f, 0.0f, 0.5f};
-    // While it is shown, only the buttons under it respond (an options screen over the title).
+    // Of its corners, in design pixels.
+    float radius = 0.0f;
+    // While it is shown, only the buttons under it respond (an options screen over the title), and the whole
+    // window is dimmed beneath it.
     bool modal = false;
 };
 

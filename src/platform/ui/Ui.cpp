@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,9 @@
 
 namespace engine {
 namespace {
+
+constexpr float kPressSeconds = 0.06f;
+constexpr float kReleaseSeconds = 0.14f;
 
 bool Under(const GameObject& object, const GameObject& root) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
@@ -26,8 +30,50 @@ void Ui::BeginFrame() {
     // A handler may touch the input; walk a copy.
     auto actions = world_.input().actions();
     for (const UiAction& action : actions) Dispatch(action);
+    CancelDialog();
     Pointer();
     Pad();
+    Animate();
+}
+
+void Ui::Click(Button& button) {
+    animated_ = RefTo(&button);
+    depth_ = 1.0f;
+    button.Click();
+}
+
+void Ui::Animate() {
+    const Input& input = world_.input();
+    // Only a mouse that moves is one the player holds: the window system's first report of where the pointer
+    // stands, as the window opens under it, says nothing.
+    if (input.mousePosition() != lastMouse_) {
+        lastMouse_ = input.mousePosition();
+        mouseMoves_ = std::min(mouseMoves_ + 1, 2);
+    }
+    const bool hovering = mouseMoves_ >= 2 && world_.platform == RuntimePlatform::Desktop;
+    hovered_ = RefTo(hovering ? ButtonAt(input.mousePosition()) : nullptr);
+    Button* held = pressed_.get();
+    if (held && held != animated_.get()) {
+        animated_ = RefTo(held);
+        depth_ = 0.0f;
+    }
+    // The clock may be held (pause): the frame's own length still runs.
+    const float dt = world_.deltaTime();
+    if (held && held == animated_.get()) {
+        depth_ = std::min(1.0f, depth_ + dt / kPressSeconds);
+    } else {
+        depth_ = std::max(0.0f, depth_ - dt / kReleaseSeconds);
+    }
+}
+
+void Ui::CancelDialog() {
+    Input& input = world_.input();
+    auto* dialog = world_.FindService<ConfirmDialog>();
+    if (!dialog || !dialog->isOpen()) return;
+    if (!input.GetKeyDown(Key::Escape) && !input.GetPadButtonDown(PadButton::B)) return;
+    // The key is the dialog's: the screen below must not take it for its own back key.
+    input.Capture();
+    dialog->Answer(false);
 }
 
 void Ui::Dispatch(const UiAction& action) {
@@ -60,7 +106,7 @@ void Ui::ClickByName(const std::string& name) {
                                                  : "covered by " + ModalRoot()->name()));
         return;
     }
-    button->Click();
+    Click(*button);
 }
 
 void Ui::AnswerDialog(bool yes, const char* verb) {
@@ -73,6 +119,7 @@ void Ui::AnswerDialog(bool yes, const char* verb) {
 }
 
 void Ui::Pointer() {
+    if (std::exchange(gestureEnded_, false)) holdsPointer_ = false;
     const Input& input = world_.input();
     if (input.GetMouseButtonDown()) Press(input.mousePosition());
     if (input.GetMouseButtonUp()) Release(input.mousePosition());
@@ -92,6 +139,7 @@ void Ui::Pointer() {
             case TouchPhase::Canceled:
                 touchDown_ = false;
                 pressed_.reset();
+                gestureEnded_ = true;
                 break;
             default:
                 break;
@@ -99,12 +147,16 @@ void Ui::Pointer() {
     }
 }
 
-void Ui::Press(glm::vec2 screen) { pressed_ = RefTo(ButtonAt(screen)); }
+void Ui::Press(glm::vec2 screen) {
+    pressed_ = RefTo(ButtonAt(screen));
+    holdsPointer_ = static_cast<bool>(pressed_);
+}
 
 void Ui::Release(glm::vec2 screen) {
     Button* button = pressed_.get();
     pressed_.reset();
-    if (button && ButtonAt(screen) == button) button->Click();
+    gestureEnded_ = true;
+    if (button && ButtonAt(screen) == button) Click(*button);
 }
 
 Button* Ui::ButtonAt(glm::vec2 screen) const {
@@ -197,7 +249,7 @@ void Ui::Pad() {
         if (best) focused_ = RefTo(best);
     }
     if (input.GetPadButtonDown(PadButton::A)) {
-        if (Button* button = FocusedButton()) button->Click();
+        if (Button* button = FocusedButton()) Click(*button);
     }
 }
 
