@@ -2,9 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
-	libstb-dev libsqlite3-dev libfmt-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
+	libstb-dev libsqlite3-dev libfmt-dev musl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
 	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev time optipng
-# Formatting, lint, the .deb and its check, the copyright file's and the page server's tests' Python.
+# Formatting, lint, the .deb and its check, the copyright file's, the page server's and the golden runs' tests'
+# Python.
 PACKAGES += clang-format clang-tidy dpkg-dev lintian python3
 PREFIX ?= /usr/local
 # The sanitizer and fuzz builds keep directories of their own under the build, so that they are cached too.
@@ -64,7 +65,7 @@ bench: build
 	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
 
 format: deps
-	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | xargs -r clang-format -i
+	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' ':!third_party' | xargs -r clang-format -i
 
 lint: build
 	tools/lint.sh $(BUILD) $(JOBS)
@@ -88,11 +89,13 @@ web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web: web-deps
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DFLICKBALL_WEB_DEPS=$(abspath $(BUILD)/web-deps/prefix) -DFLICKBALL_WEB_OUT=$(abspath $(BUILD)/web) \
-		-DFLICKBALL_WEB_NODE_OUT=$(abspath $(BUILD)/web-node) >/dev/null
+		-DFLICKBALL_WEB_NODE_OUT=$(abspath $(BUILD)/web-node) \
+		-DFLICKBALL_NATIVE_GAME=$(abspath $(BUILD)/flickball) >/dev/null
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The test areas and the whole game under node, and the page in headless Chromium.
-web-check: web
+# The test areas and the whole game under node (against the desktop game's logs and snapshots), and the
+# page in headless Chromium.
+web-check: web build
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The wasm game under node against the desktop one, and the page's compressed first download.

@@ -15,7 +15,7 @@ add_custom_command(OUTPUT ${FLICKBALL_UI_FONT}
 add_custom_target(flickball_font DEPENDS ${FLICKBALL_UI_FONT})
 
 set(node_link_options -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
-  -sALLOW_MEMORY_GROWTH=1)
+  -sALLOW_MEMORY_GROWTH=1 "SHELL:--pre-js ${web_tools}/node-env.js")
 
 add_executable(flickball_page src/main.cpp)
 target_link_libraries(flickball_page PRIVATE flickball_game)
@@ -39,6 +39,7 @@ target_link_options(flickball_node PRIVATE ${node_link_options})
 set_target_properties(flickball_node PROPERTIES OUTPUT_NAME flickball RUNTIME_OUTPUT_DIRECTORY
   ${FLICKBALL_WEB_NODE_OUT})
 add_dependencies(flickball_node flickball_font)
+set_property(TARGET flickball_node APPEND PROPERTY LINK_DEPENDS ${web_tools}/node-env.js)
 
 enable_testing()
 # Areas whose tests start processes (the game's binary, a fork) stay on the desktop.
@@ -84,3 +85,12 @@ add_test(NAME node.autoplay COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/w
 add_test(NAME browser.phone COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.py
   ${FLICKBALL_WEB_OUT})
 set_tests_properties(node.autoplay browser.phone PROPERTIES TIMEOUT 600)
+
+# The same input gives the same game as on the desktop: the pilots' figures pinned in tests/golden, and
+# both pilots and three recorded input scripts with the desktop binary's logs and snapshots.
+set(FLICKBALL_NATIVE_GAME "" CACHE FILEPATH "The desktop build's flickball, for the comparison with node")
+add_test(NAME node.golden COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/golden/golden_run.py
+  $<TARGET_FILE:flickball_node>)
+add_test(NAME node.same_as_native COMMAND ${DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/native_node_test.py
+  ${FLICKBALL_NATIVE_GAME} $<TARGET_FILE:flickball_node>)
+set_tests_properties(node.golden node.same_as_native PROPERTIES TIMEOUT 1200)

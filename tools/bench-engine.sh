@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The engine's figures: the headless whole game against the Bullet steps inside it, the first drawn frame,
+# The engine's figures: the headless whole game against the Bullet steps inside it and with the portable maths
+# against the system's libm, the first drawn frame,
 # peak memory of the game in a window beside a bare SDL + GL window, and the frame rate the pacer holds at
 # rest with the CPU it costs. Windowed runs go under Xvfb with Mesa's software renderer.
 # Usage: tools/bench-engine.sh [BUILD_DIR]
@@ -19,6 +20,20 @@ cat "$work"/headless?.txt | awk '
   /^bullet steps/ { steps = $3; sub(",", "", steps); bullet = $6
                     if (best == "" || wall / bullet < best) { best = wall / bullet; w = wall; b = bullet } }
   END { printf "  %d Bullet steps, %.3f s in Bullet, %.3f s in all: %.2fx\n", steps, b, w, best }'
+
+# The keys pilot plays the same game on either maths (the touch pilot does not), so its wall time compares.
+echo "headless autoplay, portable maths against the system's libm (best of 7 each, interleaved):"
+for i in 1 2 3 4 5 6 7; do
+  for variant in "$game" "$build/bench/flickball_libm"; do
+    "$variant" --headless --autoplay --stats --data-dir "$work/maths$i" | awk '/^wall seconds/ { print $3 }' \
+      >>"$work/$(basename "$variant").wall"
+    rm -rf "$work/maths$i"
+  done
+done
+sort -g "$work/flickball.wall" | head -1 >"$work/portable"
+sort -g "$work/flickball_libm.wall" | head -1 >"$work/libm"
+awk -v p="$(cat "$work/portable")" -v l="$(cat "$work/libm")" \
+  'BEGIN { printf "  portable %.3f s, libm %.3f s: %.3fx\n", p, l, p / l }'
 
 cat >"$work/windowed.sh" <<'SCRIPT'
 set -eu

@@ -12,12 +12,12 @@ jobs=${2:-$(nproc)}
 root=$(realpath "$(dirname "$0")/..")
 cd "$root"
 
-# Whatever exists now: tracked files and new ones not ignored.
+# Whatever exists now: tracked files and new ones not ignored; the code of others (third_party) as it came.
 sources() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp'
+    git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' ':!third_party'
   else
-    find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print
+    find . \( -path ./build -o -path ./third_party \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print
   fi | while read -r f; do [ -f "$f" ] && echo "$f"; done
 }
 

@@ -144,13 +144,13 @@ TEST_F(CourseSceneRun, EscapePausesTheCourseUntilContinueRetryOrTitle) {
 // tap window that a tap soon after continuing would close with a jump.
 TEST_F(CourseSceneRun, ATapOnThePauseButtonNeverReachesTheBall) {
     const fs::path script = dir / "tap.txt";
-    std::ofstream(script) << "450 touch-begin 0 240 750\n452 touch-end 0 240 750\n"
+    std::ofstream(script) << "450 touch-begin 0 240 58\n452 touch-end 0 240 58\n"
                              "470 click ContinueButton\n"
                              "471 touch-begin 0 240 300\n473 touch-end 0 240 300\n";
     ASSERT_EQ(Run(script, 500, "--platform android"), 0) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("\tpause"), std::string::npos);
-    EXPECT_EQ(log.find("OnTouchStart X=240 Y=750"), std::string::npos);
+    EXPECT_EQ(log.find("OnTouchStart X=240 Y=58"), std::string::npos);
     EXPECT_NE(log.find("OnTouchStart X=240 Y=300"), std::string::npos);
     EXPECT_EQ(log.find("double tap"), std::string::npos);
 }

@@ -23,7 +23,8 @@ chmod 0777 "$dir/src"
 (cd "$dir/src" && apt-get source -qq --download-only $wanted)
 unpack() { dpkg-source --no-check -x "$dir/src/$1"_*.dsc "$dir/src/$1" >/dev/null; }
 for pkg in libsdl2 bullet sqlite3 imgui; do unpack "$pkg"; done
-flags="-O3"
+# Floating point as written (no fused multiply-adds, no fast-math), as in the game's own build.
+flags="-O3 -fno-fast-math -ffp-contract=off"
 
 # Each library is compiled straight from its sources: emscripten's configure checks would take minutes.
 compile_all() {  # OUT_DIR COMPILER FLAGS… -- SOURCES…

@@ -1,9 +1,12 @@
 #include "platform/app/Snapshot.h"
 
+#include <fmt/format.h>
+
 #include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/fade/ScreenFade.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/CamerasSnapshot.h"
 #include "platform/services/ServicesSnapshot.h"
 #include "platform/store/KeyValueStore.h"
@@ -108,6 +111,10 @@ nlohmann::json MakeSnapshot(AppContext& context) {
     const ScreenFade* fade = world.FindService<ScreenFade>();
     snapshot["fade"] = {{"alpha", fade ? fade->alpha() : 0.0f}};
     snapshot["services"] = ServicesSnapshot(world);
+    if (const Physics* physics = world.FindService<Physics>()) {
+        snapshot["physics"] = {{"bodies", physics->bodyCount()},
+                               {"hash", fmt::format("{:016x}", physics->StateHash())}};
+    }
     for (auto& section : context.snapshotSections) section(snapshot);
     return snapshot;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "platform/core/World.h"
@@ -34,6 +36,30 @@ std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
     return std::make_unique<btDefaultCollisionConfiguration>(info);
 }
+
+// FNV-1a, 64 bits.
+class StateHasher {
+  public:
+    void Add(uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash_ ^= (word >> shift) & 0xffu;
+            hash_ *= 1099511628211ull;
+        }
+    }
+    // A NaN's sign and payload are the hardware's choice, and differ between platforms.
+    void Add(btScalar value) {
+        uint32_t bits = 0x7fc00000u;
+        if (!std::isnan(value)) std::memcpy(&bits, &value, sizeof bits);
+        Add(bits);
+    }
+    void Add(const btVector3& v) {
+        for (int i = 0; i < 3; ++i) Add(v[i]);
+    }
+    uint64_t hash() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
 
 }  // namespace
 
@@ -114,6 +140,25 @@ void Physics::FixedStep(float step) {
 bool Physics::MovedSinceStep(const GameObject& object) const {
     auto it = bodyOf_.find(&object);
     return it != bodyOf_.end() && it->second->movedByCode();
+}
+
+int Physics::bodyCount() const { return dynamics_->getNumCollisionObjects(); }
+
+uint64_t Physics::StateHash() const {
+    StateHasher hasher;
+    const btCollisionObjectArray& objects = dynamics_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject& object = *objects[i];
+        const btTransform& transform = object.getWorldTransform();
+        hasher.Add(transform.getOrigin());
+        for (int row = 0; row < 3; ++row) hasher.Add(transform.getBasis()[row]);
+        hasher.Add(static_cast<uint32_t>(object.getActivationState()));
+        if (const btRigidBody* body = btRigidBody::upcast(&object)) {
+            hasher.Add(body->getLinearVelocity());
+            hasher.Add(body->getAngularVelocity());
+        }
+    }
+    return hasher.hash();
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float distance, RaycastHit* hit) {

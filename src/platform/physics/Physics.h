@@ -46,6 +46,10 @@ class Physics : public Subsystem {
     // Whether code has moved the object since its moving body last moved it (a respawn from a contact
     // handler, after this step's move).
     bool MovedSinceStep(const GameObject& object) const;
+    // The bodies in the simulation, and a hash of their exact state (positions, orientations, velocities,
+    // activation), in the order they joined: equal on every platform for the same input.
+    int bodyCount() const;
+    uint64_t StateHash() const;
 
     // Steps taken, and the wall seconds spent inside Bullet's own step: what the rest of a frame is weighed
     // against in --stats. Never read by the game.

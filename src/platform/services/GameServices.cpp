@@ -18,7 +18,10 @@ namespace {
 constexpr const char* kClientName = "game services";
 
 std::string LoginName() {
+#ifndef __EMSCRIPTEN__
+    // The browser build's C library names every user "web_user"; under node, USER holds the login name.
     if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name) return entry->pw_name;
+#endif
     if (const char* user = std::getenv("USER"); user && *user) return user;
     return "player";
 }
