@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake pkg-config libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev \
 	libstb-dev libsqlite3-dev libfmt-dev musl-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev \
-	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev time optipng
+	libbenchmark-dev xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-vlgothic clang-14 libclang-rt-14-dev lld-14 time \
+	optipng
 # Formatting, lint, the .deb and its check, the copyright file's, the page server's and the golden runs' tests'
 # Python.
 PACKAGES += clang-format clang-tidy dpkg-dev lintian python3
@@ -62,10 +63,10 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/flickball_bench
 	tools/bench-engine.sh $(BUILD)
-	tools/bench-window.sh $(BUILD)/bench/flickball_window_bench
+	tools/bench-window.sh $(BUILD)
 
 format: deps
-	git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' ':!third_party' | xargs -r clang-format -i
+	tools/sources.sh | xargs -r clang-format -i
 
 lint: build
 	tools/lint.sh $(BUILD) $(JOBS)

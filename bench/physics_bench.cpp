@@ -39,8 +39,11 @@ std::vector<BallStart> Starts(int count) {
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
     for (int i = 0; i < count; ++i) {
-        float x = -40.0f + spacing * (static_cast<float>(i % side) + 0.5f);
-        float z = -40.0f + spacing * (static_cast<float>(i / side) + 0.5f);
+        // Row by row: the column and the row of ball i on the grid.
+        const int column = i % side;
+        const int row = i / side;
+        float x = -40.0f + spacing * (static_cast<float>(column) + 0.5f);
+        float z = -40.0f + spacing * (static_cast<float>(row) + 0.5f);
         float angle = 6.2831853f * next();
         float speed = 1.0f + next();
         starts.push_back({{x, kRadius, z}, speed * glm::vec3(std::cos(angle), 0.0f, std::sin(angle))});

@@ -43,12 +43,14 @@ set_property(TARGET flickball_node APPEND PROPERTY LINK_DEPENDS ${web_tools}/nod
 
 enable_testing()
 # Areas whose tests start processes (the game's binary, a fork) stay on the desktop.
-file(GLOB test_areas LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+file(GLOB test_areas LIST_DIRECTORIES true CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/* ${CMAKE_SOURCE_DIR}/tests/engine/* ${CMAKE_SOURCE_DIR}/tests/game/*)
 foreach(area_dir ${test_areas})
-  if(NOT IS_DIRECTORY ${area_dir})
+  if(NOT IS_DIRECTORY ${area_dir} OR area_dir MATCHES "/tests/(engine|game)$")
     continue()
   endif()
-  get_filename_component(area ${area_dir} NAME)
+  file(RELATIVE_PATH area ${CMAKE_SOURCE_DIR}/tests ${area_dir})
+  string(REPLACE "/" "_" area ${area})
   file(GLOB_RECURSE area_sources CONFIGURE_DEPENDS ${area_dir}/*.cpp ${area_dir}/*.h)
   list(FILTER area_sources INCLUDE REGEX "\\.cpp$")
   if(NOT area_sources)
@@ -66,7 +68,7 @@ foreach(area_dir ${test_areas})
     continue()
   endif()
   add_executable(node_test_${area} ${area_sources})
-  target_include_directories(node_test_${area} PRIVATE tests)
+  target_include_directories(node_test_${area} PRIVATE tests tests/engine)
   target_link_libraries(node_test_${area} PRIVATE flickball_game GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(node_test_${area} PRIVATE FLICKBALL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The objects are optimised already; a light pass at link keeps the many test links quick.

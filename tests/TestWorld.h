@@ -17,7 +17,7 @@ class TestWorld {
 
     void Frames(int count, double dt = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) {
-            world.input().BeginFrame();
+            world.input().BeginFrame(world.time());
             world.Frame(dt);
         }
     }

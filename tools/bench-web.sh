@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The web build's figures: the headless autoplay game under node against the desktop binary (best of RUNS
-# each, the same arguments, a throw-away data directory per run), and the compressed size of the page's
-# first download (the service worker fetches every file of BUILD/web).
+# The web build's figures: the headless autoplay game under node against the desktop binary (medians of RUNS
+# alternating runs with their spread, the same arguments, a throw-away data directory per run), the
+# compressed size of the page's first download (the service worker fetches every file of BUILD/web), and the
+# page in headless Chromium beside a bare WebGL 2 page (tools/bench-web-page.py).
 # Usage: tools/bench-web.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -10,31 +11,34 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Prints "LAUNCH_TO_EXIT GAME_WALL" in seconds for one run; the game's own figure leaves out start-up.
+. "$here/bench-lib.sh"
+
+# Appends "LAUNCH_TO_EXIT GAME_WALL" in seconds for one run to FILE; the game's own figure leaves out start-up.
 one_run() {
-  local dir=$work/data-$RANDOM$RANDOM start end
+  local file=$1 dir=$work/data-$RANDOM$RANDOM start end
+  shift
   start=$(date +%s%N)
-  "$@" --headless --autoplay --stats --data-dir "$dir" >"$work/out.txt"
+  pinned "$@" --headless --autoplay --stats --data-dir "$dir" >"$work/out.txt"
   end=$(date +%s%N)
   rm -rf "$dir"
-  awk -v t=$(((end - start) / 1000)) '/^wall seconds/ { printf "%.3f %.3f\n", t / 1e6, $3 }' "$work/out.txt"
+  awk -v t=$(((end - start) / 1000)) '/^wall seconds/ { printf "%.3f %.3f\n", t / 1e6, $3 }' "$work/out.txt" >>"$file"
 }
-
-# Best launch-to-exit and best game wall of the runs in FILE.
-best() { sort -n -k1,1 "$1" | awk 'NR == 1 { launch = $1 } { if (game == "" || $2 < game) game = $2 }
-                                    END { print launch, game }'; }
 
 # Interleaved, so that a busy moment of the machine hits both.
 for _ in $(seq "$runs"); do
-  one_run "$build/flickball" >>"$work/native.txt"
-  one_run node "$build/web-node/flickball.js" >>"$work/wasm.txt"
+  one_run "$work/native.txt" "$build/flickball"
+  one_run "$work/wasm.txt" node "$build/web-node/flickball.js"
 done
-read -r native_launch native_game < <(best "$work/native.txt")
-read -r wasm_launch wasm_game < <(best "$work/wasm.txt")
-echo "headless autoplay game, best of $runs:"
-awk -v nl="$native_launch" -v ng="$native_game" -v wl="$wasm_launch" -v wg="$wasm_game" 'BEGIN {
-  printf "  launch to exit: native %.3f s, wasm under node %.3f s, ratio %.2f\n", nl, wl, wl / nl
-  printf "  game wall (--stats): native %.3f s, wasm under node %.3f s, ratio %.2f\n", ng, wg, wg / ng }'
+for kind in native wasm; do
+  cut -d' ' -f1 "$work/$kind.txt" >"$work/$kind-launch"
+  cut -d' ' -f2 "$work/$kind.txt" >"$work/$kind-game"
+done
+ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
+echo "headless autoplay game, median of $runs alternating runs (floor: the native game):"
+echo "  launch to exit: native $(spread "$work/native-launch" %.3f) s, wasm under node" \
+  "$(spread "$work/wasm-launch" %.3f) s: $(ratio "$work/wasm-launch" "$work/native-launch")x"
+echo "  game wall (--stats): native $(spread "$work/native-game" %.3f) s, wasm under node" \
+  "$(spread "$work/wasm-game" %.3f) s: $(ratio "$work/wasm-game" "$work/native-game")x"
 
 # The copies `make web` puts beside each file, which the server sends instead.
 echo "first download of the page: bytes as built, as NAME.gz, as NAME.br"

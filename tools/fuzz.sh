@@ -10,8 +10,9 @@ cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPIL
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
+harnesses=$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
 pids=()
-for harness in input_script records_db replay stored_values; do
+for harness in $harnesses; do
   mkdir -p "$build/corpus/$harness" "$build/crashes/$harness"
   "$build/${harness}_fuzz" "$build/corpus/$harness" "$root/fuzz/corpus/$harness" \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/crashes/$harness/" \
@@ -20,7 +21,7 @@ for harness in input_script records_db replay stored_values; do
 done
 status=0
 i=0
-for harness in input_script records_db replay stored_values; do
+for harness in $harnesses; do
   if wait "${pids[$i]}"; then
     echo "fuzz $harness: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/$harness.log" | grep -o '[0-9]*$') runs, no fault"
   else

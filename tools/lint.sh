@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails on a source file that differs from .clang-format or has a clang-tidy finding (checks in .clang-tidy).
 # Usage: tools/lint.sh BUILD_DIR [JOBS]
-# clang-tidy runs on the game's and the engine's sources as the build compiled them (compile_commands.json). A
+# clang-tidy runs on the sources of src/, tests/, bench/, fuzz/ and tools/ as the build compiled them
+# (compile_commands.json; the fuzz harnesses are compiled there too, as their corpus replays). A
 # file that came out clean is remembered under BUILD_DIR/lint-cache by a hash of what it was checked with: the
 # file, the project headers it includes (from the compiler's dependency file), its target's compile flags, the
 # checks and the tool's version, with the checkout's own paths left out (LINT_CACHE=DIR shares one cache
@@ -11,15 +12,11 @@ build=$(realpath "$1")
 jobs=${2:-$(nproc)}
 root=$(realpath "$(dirname "$0")/..")
 cd "$root"
+# The folders of our own sources; a build folder anywhere else in the checkout is not read.
+folders='src|tests|bench|fuzz|tools'
+export folders
 
-# Whatever exists now: tracked files and new ones not ignored; the code of others (third_party) as it came.
-sources() {
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' ':!third_party'
-  else
-    find . \( -path ./build -o -path ./third_party \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print
-  fi | while read -r f; do [ -f "$f" ] && echo "$f"; done
-}
+sources() { tools/sources.sh; }
 
 echo "lint: clang-format"
 if ! sources | xargs -r -P "$jobs" -n 20 clang-format --dry-run --Werror; then
@@ -42,7 +39,7 @@ tidy_one() {
     cat "$file"
     if [ -n "$depfile" ]; then
       sed "s|$root|.|g; s|$build|build|g" "${depfile%%.dir/*}.dir/flags.make"
-      tr ' \\' '\n\n' <"$depfile" | grep -E "^$root/(src|tests|bench)/.*\.h$" | sort -u | xargs -r cat
+      tr ' \\' '\n\n' <"$depfile" | grep -E "^$root/($folders)/.*\.h$" | sort -u | xargs -r cat
     fi
   } | sha256sum | cut -c1-64)
   # Without a dependency file the headers are unknown, so the result is not kept.
@@ -57,7 +54,7 @@ tidy_one() {
 export -f tidy_one
 
 echo "lint: clang-tidy"
-compiled=$(sed -n 's|^ *"file": "'"$root"'/\(src/.*\.cpp\)",\?$|\1|p' "$build/compile_commands.json" | sort -u)
+compiled=$(sed -n -E 's#^ *"file": "'"$root"'/(('"$folders"')/.*\.cpp)",?$#\1#p' "$build/compile_commands.json" | sort -u)
 if ! printf '%s\n' $compiled | while read -r f; do [ -f "$f" ] && echo "$f"; done |
     xargs -r -P "$jobs" -n 1 bash -c 'tidy_one "$0"'; then
   echo "lint: clang-tidy findings above (checks in .clang-tidy)" >&2

@@ -1,6 +1,6 @@
 'use strict';
-// The phone page around the game: records in IndexedDB, touches without scrolling or zooming, sound after
-// the first touch, the back gesture as the back key, the offline worker.
+// The phone page around the game: records in IndexedDB, touches with their own times and without scrolling
+// or zooming, sound after the first touch, the back gesture as the back key, the offline worker.
 (function () {
   const RECORDS = '/records';
   const canvas = document.getElementById('canvas');
@@ -101,6 +101,21 @@
     document.addEventListener(type, (e) => e.preventDefault());
   }
   document.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
+
+  // Touches go to the game with their own times, and with every move the browser coalesced into one event
+  // per animation frame: a flick is judged from the finger, not from the frames the page manages to draw.
+  const TOUCH_KINDS = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3};
+  function sendTouch(e) {
+    if (e.pointerType !== 'touch' || !Module._flickball_touch) return;
+    const kind = TOUCH_KINDS[e.type];
+    const box = canvas.getBoundingClientRect();
+    const events = kind === 1 && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const each of events.length ? events : [e]) {
+      Module._flickball_touch(kind, e.pointerId, (each.clientX - box.left) / box.width,
+                              (each.clientY - box.top) / box.height, each.timeStamp);
+    }
+  }
+  for (const type of Object.keys(TOUCH_KINDS)) canvas.addEventListener(type, sendTouch);
 
   // Browsers start sound only after a gesture; SDL's sound contexts are noted as they are made.
   const sounds = [];

@@ -1,10 +1,13 @@
 // The game in a window with two kinds of benchmark scene beside its own, for tools/bench-window.sh:
-// "bench_bare" (a clear, one lit layer over the whole view, the swap: the floor of any frame) and
-// "bench_balls_N" (the course with N obstacle balls standing on its floors).
+// "bench_bare" (a clear, one lit layer over the whole view, the swap: the engine's floor of any frame),
+// "bench_balls_N" (the course with N obstacle balls standing on its floors) and "bench_bodies_N" (the same
+// balls with rigid bodies, which is what loads the physics catch-up).
 #include <string>
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
@@ -29,7 +32,7 @@ void BuildBare(engine::World& world) {
 
 // Spread over the floors of the whole course, as the launchers' balls would be: a few in view and near,
 // most far off or behind the camera.
-void BuildBalls(engine::World& world, int count) {
+void BuildBalls(engine::World& world, int count, bool bodies) {
     CourseLayout layout = CourseLayout::Load(CourseLayout::DefaultFile());
     BuildCourseScene(world, layout);
     std::vector<CoursePiece> floors;
@@ -47,6 +50,9 @@ void BuildBalls(engine::World& world, int count) {
         ball.transform().setPosition(floor.position + engine::QuatFromEuler(floor.eulerDegrees) * local);
         ball.AddComponent<engine::MeshFilter>(mesh);
         ball.AddComponent<engine::MeshRenderer>(kObstacleColor, engine::SurfacePattern::Ball);
+        if (!bodies) continue;
+        ball.AddComponent<engine::SphereCollider>().setRadius(kObstacleRadius);
+        ball.AddComponent<engine::RigidBody>();
     }
 }
 
@@ -55,8 +61,10 @@ void SetUp(engine::AppContext& context) {
     context.world.scenes().Register("bench_bare", BuildBare);
     for (int count : {100, 500, 1000}) {
         context.world.scenes().Register("bench_balls_" + std::to_string(count),
-                                        [count](engine::World& world) { BuildBalls(world, count); });
+                                        [count](engine::World& world) { BuildBalls(world, count, false); });
     }
+    context.world.scenes().Register("bench_bodies_5000",
+                                    [](engine::World& world) { BuildBalls(world, 5000, true); });
 }
 
 }  // namespace

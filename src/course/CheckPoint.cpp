@@ -7,13 +7,13 @@
 #include "common/CheckPointName.h"
 #include "common/FailureLog.h"
 #include "common/Lookup.h"
+#include "common/Slide.h"
 #include "common/TimeLabels.h"
 #include "course/Countdown.h"
 #include "course/GameScript.h"
 #include "course/TouchListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/tween/Tweens.h"
 #include "progress/SaveScript.h"
 
 using engine::GameObject;
@@ -36,19 +36,6 @@ void RememberBanner(World& world, const std::string& name, Ref<GameObject>& bann
     banner = object.ref();
     BannerLabel(banner).text = "";
     startPosition = object.transform().position();
-}
-
-// Slides a banner to a world height, then has this checkpoint put it back.
-void SlideBanner(const Ref<GameObject>& banner, float height, float time, float delay,
-                 const std::string& done, GameObject& checkpoint) {
-    if (!banner) throw std::runtime_error("banner missing");
-    engine::TweenSpec move;
-    move.y = height;
-    move.time = time;
-    move.delay = delay;
-    move.onComplete = done;
-    move.target = checkpoint.ref();
-    engine::Tweens::MoveTo(*banner, move);
 }
 
 }  // namespace
@@ -96,7 +83,8 @@ void CheckPoint::OnContactBegin(const engine::Collision& collision) {
         SaveScript& save = SaveScript::instance();
         int32_t current = save.GetCurrentCheckPoint();
         if (current != -1 && n != current) script->SetInterstitial();
-        save.SetCurrentCheckPoint(n);
+        // The ball touches the same checkpoint again and again; only a change is a write.
+        if (n != current) save.SetCurrentCheckPoint(n);
     }
     engine::Log::Info("通過チェックポイントID=>[" + std::to_string(PATH_CHECK_POINT_ID) +
                       "] チェックポイントID[" + std::to_string(n) + "]");
@@ -145,8 +133,9 @@ void CheckPoint::PassInOrder(int32_t n, const std::string& checkPointName, GameO
     } catch (const std::exception&) {
         LogFailure("CheckPoint.OnContactBegin");
     }
-    SlideBanner(display, 0.8f, 3.0f, 0.0f, "AnimationEnd", gameObject());
-    SlideBanner(display2, 0.5f, 2.85f, 0.15f, "AnimationEnd2", gameObject());
+    // Each banner slides down to a world height, then this checkpoint puts it back.
+    SlideIn(display, "banner", {0.8f, false, 3.0f, 0.0f, "AnimationEnd"}, gameObject());
+    SlideIn(display2, "banner", {0.5f, false, 2.85f, 0.15f, "AnimationEnd2"}, gameObject());
 }
 
 void CheckPoint::TouchOutOfOrder(int32_t n, const std::string& checkPointName) {

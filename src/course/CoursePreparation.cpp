@@ -1,5 +1,6 @@
 #include "course/CoursePreparation.h"
 
+#include "common/GameLayers.h"
 #include "course/TouchListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
@@ -8,11 +9,6 @@
 #include "progress/SaveScript.h"
 
 namespace coursepreparation {
-namespace {
-
-constexpr int kBallLayer = 8;
-
-}  // namespace
 
 engine::RigidBody* Prepare(engine::GameObject& object) {
     if (object.name() != "Ball") {
@@ -24,7 +20,7 @@ engine::RigidBody* Prepare(engine::GameObject& object) {
     object.AddComponent<TouchListener>();
     object.AddComponent<SaveScript>();
     auto& body = object.AddComponent<engine::RigidBody>();
-    object.setLayer(kBallLayer);
+    object.setLayer(gamelayers::kBall);
     return &body;
 }
 

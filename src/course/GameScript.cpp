@@ -27,8 +27,8 @@ engine::Transform* GameScript::getTarget() const { return target ? &target->tran
 void GameScript::OnCreate() {
     // The last visit left play open; nothing of play may run while this course prepares.
     isStartCountDownFinish = false;
-    OnMessage("TitlePressed", [this] { TitlePressed(); });
-    OnMessage("RankingPressed", [this] { RankingPressed(); });
+    OnMessage(kTitlePressed, [this] { TitlePressed(); });
+    OnMessage(kRankingPressed, [this] { RankingPressed(); });
 }
 
 void GameScript::OnStart() {
@@ -58,6 +58,10 @@ engine::Routine GameScript::assing(engine::Ref<engine::GameObject> gameobj) {
 
     engine::Ref<engine::RigidBody> ballBody;
     int count = 0;
+    // One object per sixtieth of a second of game time, so that slow frames do not stretch the preparation:
+    // a frame that lasted three sixtieths prepares three.
+    constexpr float kObjectTime = 1.0f / 60.0f;
+    float credit = 0.0f;
     for (const auto& ref : objects) {
         if (!ref) throw std::runtime_error("an object of the course went during its preparation");
         GameObject& o = *ref;
@@ -70,7 +74,11 @@ engine::Routine GameScript::assing(engine::Ref<engine::GameObject> gameobj) {
             body->setUseGravity(false);
             target = o.ref();
         }
-        co_await engine::NextFrame{};
+        credit -= kObjectTime;
+        if (credit < kObjectTime * 0.5f) {
+            co_await engine::NextFrame{};
+            credit += gameObject().world().deltaTime();
+        }
     }
     if (ballBody) ballBody->setUseGravity(true);
     callBack();

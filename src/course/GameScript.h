@@ -17,6 +17,10 @@ class GameScript : public engine::Component {
     bool isStageSelect = false;
 
   public:
+    // What the goal display's buttons send it; the scene wires them with these.
+    static constexpr const char* kTitlePressed = "TitlePressed";
+    static constexpr const char* kRankingPressed = "RankingPressed";
+
     // The root whose descendants are prepared: the course and the ball.
     engine::Ref<engine::GameObject> stageObject;
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <stdexcept>
 
+#include "common/GameLayers.h"
 #include "platform/core/World.h"
 #include "platform/physics/RigidBody.h"
 
@@ -27,5 +28,5 @@ void OtherBall::OnFrame() {
 
 void OtherBall::OnContactBegin(const engine::Collision& collision) {
     engine::World& world = gameObject().world();
-    if (world.LayerToName(collision.layer) == "OtherBallDelete") world.Destroy(gameObject());
+    if (world.LayerToName(collision.layer) == gamelayers::kOtherBallDeleteName) world.Destroy(gameObject());
 }

@@ -1,5 +1,6 @@
 #include "course/PauseMenu.h"
 
+#include "course/GameScript.h"
 #include "course/TouchListener.h"
 #include "options/OptionsMenu.h"
 #include "platform/core/Log.h"
@@ -16,11 +17,11 @@ constexpr const char* kClockHolder = "pause";
 }  // namespace
 
 void PauseMenu::OnCreate() {
-    OnMessage("PausePressed", [this] { Pause(); });
-    OnMessage("ContinuePressed", [this] { Continue(); });
-    OnMessage("RetryPressed", [this] { Retry(); });
-    OnMessage("PauseTitlePressed", [this] { ToTitle(); });
-    OnMessage("PauseOptionsPressed", [this] {
+    OnMessage(kPausePressed, [this] { Pause(); });
+    OnMessage(kContinuePressed, [this] { Continue(); });
+    OnMessage(kRetryPressed, [this] { Retry(); });
+    OnMessage(kTitlePressed, [this] { ToTitle(); });
+    OnMessage(kOptionsPressed, [this] {
         if (auto* menu = options ? options->GetComponent<OptionsMenu>() : nullptr) menu->Open();
     });
 }
@@ -69,7 +70,7 @@ void PauseMenu::ToTitle() {
     // The course stays stopped while the screen fades to black; the clock goes with the scene.
     leaving_ = true;
     if (panel) panel->setActive(false);
-    if (gameSystem) gameSystem->SendMessage("TitlePressed");
+    if (gameSystem) gameSystem->SendMessage(GameScript::kTitlePressed);
 }
 
 void PauseMenu::OnDestroy() { gameObject().world().ReleaseClock(kClockHolder); }

@@ -13,6 +13,13 @@ class PauseMenu : public engine::Component {
   public:
     PauseMenu() { runsWhenClockStopped = true; }
 
+    // What its buttons send it; the scene wires them with these.
+    static constexpr const char* kPausePressed = "PausePressed";
+    static constexpr const char* kContinuePressed = "ContinuePressed";
+    static constexpr const char* kRetryPressed = "RetryPressed";
+    static constexpr const char* kTitlePressed = "PauseTitlePressed";
+    static constexpr const char* kOptionsPressed = "PauseOptionsPressed";
+
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::GameObject> pauseButton;
     engine::Ref<engine::GameObject> options;

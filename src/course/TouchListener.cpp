@@ -9,16 +9,17 @@
 #include "common/CheckPointPad.h"
 #include "common/FailureLog.h"
 #include "common/Lookup.h"
+#include "common/Slide.h"
 #include "common/TimeLabels.h"
 #include "course/CheckPoint.h"
 #include "course/Countdown.h"
 #include "course/GameScript.h"
+#include "input/TouchHandlers.h"
 #include "input/TouchManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-#include "platform/tween/Tweens.h"
 #include "progress/SaveScript.h"
 
 using engine::FormatGeneral;
@@ -35,6 +36,7 @@ constexpr float kGroundProbe = 10.0f;
 constexpr float kKeyPower = -80.0f;
 constexpr float kGoalTweenTime = 2.3f;
 constexpr float kGoalButtonDelay = 1.3f;
+constexpr const char* kGoalParts = "goal display or its buttons";
 
 std::string FlickText(const char* what, const FlickEventArgs& e) {
     return std::string(what) + " [" + std::string(ToString(e.Direction())) + "] Speed[" +
@@ -54,13 +56,8 @@ GameObject* CheckPointObject(World& world, int32_t n) {
 }  // namespace
 
 void TouchListener::OnEnable() {
-    TouchManager* manager = TouchManager::Instance();
-    if (!manager) throw std::logic_error("the ball needs the touch manager");
-    manager->Drag.Subscribe(this, &TouchListener::OnSwipe);
-    manager->TouchStart.Subscribe(this, &TouchListener::OnTouchStart);
-    manager->TouchEnd.Subscribe(this, &TouchListener::OnTouchEnd);
-    manager->FlickStart.Subscribe(this, &TouchListener::OnFlickStart);
-    manager->FlickComplete.Subscribe(this, &TouchListener::OnFlickComplete);
+    if (!TouchManager::Instance()) throw std::logic_error("the ball needs the touch manager");
+    touchhandlers::Connect(this);
 }
 
 void TouchListener::OnStart() {
@@ -185,14 +182,8 @@ void TouchListener::OnContactEnd(const engine::Collision&) {
 }
 
 void TouchListener::OnDisable() {
-    // At shutdown the manager may have gone first.
-    TouchManager* manager = TouchManager::Instance();
-    if (!manager) return;
-    manager->Drag.Unsubscribe(this, &TouchListener::OnSwipe);
-    manager->TouchStart.Unsubscribe(this, &TouchListener::OnTouchStart);
-    manager->TouchEnd.Unsubscribe(this, &TouchListener::OnTouchEnd);
-    manager->FlickStart.Unsubscribe(this, &TouchListener::OnFlickStart);
-    manager->FlickComplete.Unsubscribe(this, &TouchListener::OnFlickComplete);
+    // At shutdown the manager may have gone first; then there is nothing to leave.
+    touchhandlers::Disconnect(this);
 }
 
 void TouchListener::ResetGame() {
@@ -349,8 +340,9 @@ void TouchListener::Finish() {
     ShowRunTotal();
     Log::Info("【Goal】C");
     AudioManager::Instance().PlaySE("checkPoint");
-    Slide(display, GOAL_Y, 0.0f, "AnimationEnd");
-    Slide(button, GOAL_BTN_Y, kGoalButtonDelay, "");
+    // Nothing on the ball answers the display's arrival; the message is sent all the same.
+    SlideIn(display, kGoalParts, {GOAL_Y, true, kGoalTweenTime, 0.0f, "AnimationEnd"}, gameObject());
+    SlideIn(button, kGoalParts, {GOAL_BTN_Y, true, kGoalTweenTime, kGoalButtonDelay, ""}, gameObject());
 }
 
 void TouchListener::ShowRunTotal() {
@@ -367,18 +359,4 @@ void TouchListener::ShowRunTotal() {
     if (goalTotalLabel) goalTotalLabel->text = "TOTAL " + (total ? total->ToString() : "--:--.--");
     const bool newBest = total && (!bestTotalBefore || *total < *bestTotalBefore);
     if (goalNewBestLabel) goalNewBestLabel->text = newBest ? "new best total!" : "";
-}
-
-void TouchListener::Slide(const engine::Ref<GameObject>& object, float localY, float delay,
-                          const std::string& done) {
-    if (!object) throw std::runtime_error("goal display or its buttons missing");
-    engine::TweenSpec move;
-    move.y = localY;
-    move.local = true;
-    move.time = kGoalTweenTime;
-    move.delay = delay;
-    // Nothing on the ball answers the display's arrival; the message is sent all the same.
-    move.onComplete = done;
-    move.target = gameObject().ref();
-    engine::Tweens::MoveTo(*object, move);
 }

@@ -93,6 +93,4 @@ class TouchListener : public engine::Component {
     void ShowRunTotal();
     // Back to checkpoint k, the last one of the unbroken record.
     void ReturnTo(int32_t k);
-    void Slide(const engine::Ref<engine::GameObject>& object, float localY, float delay,
-               const std::string& done);
 };

@@ -10,6 +10,18 @@ namespace {
 constexpr float kMinSpeed = 0.0001f;
 constexpr float kTimeEpsilon = 1e-4f;
 
+// One platform event as a point of the stroke, flagged as a sample would be.
+std::shared_ptr<CustomInput> PointOf(const engine::PointerEvent& e, const CustomInput& sample) {
+    auto point = std::make_shared<CustomInput>();
+    point->ScreenPosition = glm::vec3(e.position, 0.0f);
+    point->Time = static_cast<float>(e.time);
+    point->TouchId = sample.TouchId;
+    point->IsDown = e.phase == engine::TouchPhase::Began;
+    point->IsUp = e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Canceled;
+    point->IsDrag = !point->IsDown && !point->IsUp;
+    return point;
+}
+
 }  // namespace
 
 FlickDetector::Mode FlickDetector::mode = FlickDetector::Mode::Strict;
@@ -17,21 +29,53 @@ FlickDetector::Mode FlickDetector::mode = FlickDetector::Mode::Strict;
 void FlickDetector::Enqueue(const std::shared_ptr<CustomInput>& currentInput) {
     CustomInput& current = *currentInput;
     if (!current.IsDown && !current.IsDrag && !current.IsUp) return;
-    pastInputs.push_back(currentInput);
-    if (pastInputs.size() == 1) {
-        current.MovedDistance = glm::vec3(0.0f);
-        current.LevelingTime = 0.0f;
-        current.LevelingOriginSpeedVector = glm::vec3(0.0f);
-    } else {
-        Measure(current);
-        std::shared_ptr<CustomInput> previous = pastInputs[pastInputs.size() - 2];
-        Judge(currentInput, *previous);
-        if (current.IsFlicking && current.IsUp) Complete(currentInput, StrokeStart(current));
-        if (current.IsUp) IsDetected = false;
+    if (current.Events.empty()) {
+        Follow(currentInput);
+        return;
     }
+    std::shared_ptr<CustomInput> newest;
+    for (const engine::PointerEvent& e : current.Events) {
+        newest = PointOf(e, current);
+        Follow(newest);
+    }
+    // The sample shows the stroke as its newest event left it.
+    current.IsFlicking = newest->IsFlicking;
+    current.LevelingTime = newest->LevelingTime;
+    current.MovedDistance = newest->MovedDistance;
+    current.LevelingOriginSpeedVector = newest->LevelingOriginSpeedVector;
+}
+
+void FlickDetector::Follow(const std::shared_ptr<CustomInput>& pointInput) {
+    CustomInput& point = *pointInput;
+    // Nothing of the last stroke is measured against a new one.
+    if (point.IsDown) {
+        pastInputs.clear();
+        motion_.clear();
+        FlickStartInput.reset();
+    }
+    pastInputs.push_back(pointInput);
+    NoteMotion(pointInput);
+    if (pastInputs.size() == 1) {
+        point.MovedDistance = glm::vec3(0.0f);
+        point.LevelingTime = 0.0f;
+        point.LevelingOriginSpeedVector = glm::vec3(0.0f);
+    } else {
+        Measure(point);
+        Judge(pointInput, *pastInputs[pastInputs.size() - 2]);
+        if (point.IsFlicking && point.IsUp) Release(pointInput);
+    }
+    if (point.IsUp) IsDetected = false;
     // A negative count empties the window like 0 does.
     while (!pastInputs.empty() && static_cast<int64_t>(pastInputs.size()) > LevelingFrameCount) {
         pastInputs.pop_front();
+    }
+}
+
+void FlickDetector::NoteMotion(const std::shared_ptr<CustomInput>& point) {
+    if (!motion_.empty() && motion_.back()->ScreenPosition == point->ScreenPosition) return;
+    motion_.push_back(point);
+    while (motion_.size() > 1 && point->Time - motion_[1]->Time >= kJudgedSpan - kTimeEpsilon) {
+        motion_.pop_front();
     }
 }
 
@@ -42,23 +86,12 @@ void FlickDetector::Measure(CustomInput& current) const {
     current.LevelingOriginSpeedVector = start.SpeedVector();
 }
 
-std::shared_ptr<CustomInput> FlickDetector::StrokeStart(const CustomInput& current) const {
-    auto previous = pastInputs[pastInputs.size() - 2];
-    if (mode == Mode::Strict) return previous;
-    for (const auto& sample : pastInputs) {
-        if (sample.get() != &current && current.Time - sample->Time <= kForgivingWindow + kTimeEpsilon)
-            return sample;
-    }
-    return previous;
-}
-
 void FlickDetector::Judge(const std::shared_ptr<CustomInput>& currentInput, const CustomInput& previous) {
     CustomInput& current = *currentInput;
     float speed = glm::length(current.SpeedVector());
     if (previous.IsFlicking) {
-        const float strokeSpeed =
-            mode == Mode::Strict ? speed : FlickEventArgs(StrokeStart(current), currentInput).Speed();
-        current.IsFlicking = strokeSpeed > DefeatSpeed;
+        // The release is judged by how the stroke ended, below.
+        current.IsFlicking = current.IsUp || speed > DefeatSpeed;
         // Too slow: the flick ends without an event.
         if (!current.IsFlicking) FlickStartInput.reset();
         return;
@@ -73,15 +106,22 @@ void FlickDetector::Judge(const std::shared_ptr<CustomInput>& currentInput, cons
     }
 }
 
-void FlickDetector::Complete(const std::shared_ptr<CustomInput>& currentInput,
-                             const std::shared_ptr<CustomInput>& strokeStart) {
+void FlickDetector::Release(const std::shared_ptr<CustomInput>& currentInput) {
     CustomInput& current = *currentInput;
-    // A release too close to where the flick was recognised leaves the flick going, into the next touch.
+    // A release too close to where the flick was recognised completes nothing.
     if (!(glm::distance(FlickStartInput->ScreenPosition, current.ScreenPosition) > MinFlickDistance)) return;
-    // The completion describes the judged stroke: in strict mode only the last step before the release.
-    if (TouchManager* manager = TouchManager::Instance()) {
-        manager->OnFlickComplete(FlickEventArgs(strokeStart, currentInput));
-    }
+    const CustomInput& lastMove = *motion_.back();
+    const std::shared_ptr<CustomInput>& from = motion_.front();
+    const float rest = current.Time - lastMove.Time;
+    const float moving = lastMove.Time - from->Time;
+    const bool stillMoving = rest <= (mode == Mode::Strict ? kStrictRest : kForgivingRest) + kTimeEpsilon;
+    const bool fast = moving >= kTimeEpsilon &&
+                      glm::distance(lastMove.ScreenPosition, from->ScreenPosition) / moving > DefeatSpeed;
     current.IsFlicking = false;
     FlickStartInput.reset();
+    if (!stillMoving || !fast) return;
+    // The completion describes the stroke's last movement, up to the release.
+    if (TouchManager* manager = TouchManager::Instance()) {
+        manager->OnFlickComplete(FlickEventArgs(from, currentInput));
+    }
 }

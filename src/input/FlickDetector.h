@@ -6,16 +6,22 @@
 #include "input/IGestureDetector.h"
 #include "platform/core/Component.h"
 
-// Measures each sample over a short window of recent ones, recognises a flick by a sharp acceleration,
-// follows it while the pointer stays fast and completes it on a release far enough from where it was
-// recognised.
+// Judges strokes from the platform's own events, each with its time, so that a flick reads the same at any
+// frame rate. Each event is measured over a short window of the stroke's recent ones; a sharp acceleration
+// starts a flick, it goes on while the pointer stays fast, and the release completes it when the finger was
+// still moving and it lies far enough from where the flick was recognised. A new touch starts afresh.
+// A sample without events stands for one event of its own.
 class FlickDetector : public engine::Component, public IGestureDetector {
     ENGINE_COMPONENT(FlickDetector)
   public:
-    // Strict judges a flick under way by the last step before each sample, so a rest of one frame before the
-    // release ends it; forgiving judges the stroke's last `kForgivingWindow` seconds instead.
+    // How long the finger may rest between its last movement and the release: strict asks that it still
+    // moves when it leaves (a touch screen reports a moving finger every 8 to 17 ms), forgiving lets a short
+    // stop before letting go pass.
     enum class Mode { Strict, Forgiving };
-    static constexpr float kForgivingWindow = 0.05f;
+    static constexpr float kStrictRest = 0.03f;
+    static constexpr float kForgivingRest = 0.05f;
+    // The completion's direction and speed span the stroke's movement over its last this many seconds.
+    static constexpr float kJudgedSpan = 0.05f;
     // The player's choice, for every detector.
     static Mode mode;
 
@@ -25,9 +31,9 @@ class FlickDetector : public engine::Component, public IGestureDetector {
     float DetectAcceleration = 1000.0f;
     float DefeatSpeed = 100.0f;
     float MinFlickDistance = 0.0f;
-    // When false, at most one flick start is raised between two release samples.
+    // When false, at most one flick start is raised between two releases.
     bool ContinuousDetect = true;
-    // Oldest first; never cleared, so it spans touches.
+    // The window of the current stroke's events, oldest first; a touch-down empties it.
     std::deque<std::shared_ptr<CustomInput>> pastInputs;
     std::shared_ptr<CustomInput> FlickStartInput;
     bool IsDetected = false;
@@ -35,11 +41,12 @@ class FlickDetector : public engine::Component, public IGestureDetector {
     void Enqueue(const std::shared_ptr<CustomInput>& currentInput) override;
 
   private:
+    void Follow(const std::shared_ptr<CustomInput>& pointInput);
     void Measure(CustomInput& current) const;
-    // Where the stroke that ends at the newest sample is judged from: the previous sample, or in forgiving
-    // mode the oldest one within the window.
-    std::shared_ptr<CustomInput> StrokeStart(const CustomInput& current) const;
     void Judge(const std::shared_ptr<CustomInput>& current, const CustomInput& previous);
-    void Complete(const std::shared_ptr<CustomInput>& current,
-                  const std::shared_ptr<CustomInput>& strokeStart);
+    void Release(const std::shared_ptr<CustomInput>& current);
+    void NoteMotion(const std::shared_ptr<CustomInput>& point);
+
+    // The stroke's points that moved it, back to the last one at least `kJudgedSpan` before the newest.
+    std::deque<std::shared_ptr<CustomInput>> motion_;
 };

@@ -68,6 +68,7 @@ std::shared_ptr<CustomInput> TouchManager::InputOfTouch() const {
     input->ScreenPosition = glm::vec3(touch->position, 0.0f);
     input->DeltaPosition = glm::vec3(touch->deltaPosition, 0.0f);
     input->TouchId = touch->fingerId;
+    input->Events = EventsOf(false, touch->fingerId);
     if (lastInput) input->DeltaTime = input->Time - lastInput->Time;
     switch (touch->phase) {
         case engine::TouchPhase::Moved:
@@ -102,6 +103,7 @@ std::shared_ptr<CustomInput> TouchManager::InputOfMouse() const {
     } else if (raw.GetMouseButton()) {
         input->IsDrag = true;
     }
+    if (input->IsDown || input->IsUp || input->IsDrag) input->Events = EventsOf(true, 0);
     return input;
 }
 
@@ -181,6 +183,14 @@ void TouchManager::Raise(const Event<CustomInputEventArgs>& event,
     // No argument is made for an event nobody listens to.
     if (!event.HasListeners()) return;
     event.Raise(gameObject(), CustomInputEventArgs(input));
+}
+
+std::vector<engine::PointerEvent> TouchManager::EventsOf(bool mouse, int fingerId) const {
+    std::vector<engine::PointerEvent> events;
+    for (const engine::PointerEvent& e : gameObject().world().input().pointerEvents()) {
+        if (e.mouse == mouse && e.fingerId == fingerId) events.push_back(e);
+    }
+    return events;
 }
 
 float TouchManager::Now() const { return static_cast<float>(gameObject().world().time()); }

@@ -54,4 +54,6 @@ class TouchManager : public engine::Component {
   private:
     void Raise(const Event<CustomInputEventArgs>& event, const std::shared_ptr<CustomInput>& input);
     float Now() const;
+    // This frame's events of the mouse or of one finger.
+    std::vector<engine::PointerEvent> EventsOf(bool mouse, int fingerId) const;
 };

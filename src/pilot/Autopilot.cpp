@@ -107,8 +107,10 @@ void Autopilot::Feed() {
     ++sceneFrames_;
     Input& input = world_.input();
     if (!gesture_.empty()) {
-        gesture_.front()(input);
+        // Taken off first: a timed gesture puts its remaining steps back in front.
+        auto step = std::move(gesture_.front());
         gesture_.pop_front();
+        step(input);
     }
     if (scene_ == "scene_title") Title();
     if (scene_ == "scene_01") Course();
@@ -266,7 +268,7 @@ void Autopilot::Jump(bool doubleTap) {
     lastJump_ = world_.time();
     ++jumps_;
     if (doubleTap && gesture_.empty()) {
-        Tap(glm::vec2(world_.screenWidth, world_.screenHeight) * glm::vec2(0.5f, 0.3f), 2);
+        DoubleTap(glm::vec2(world_.screenWidth, world_.screenHeight) * glm::vec2(0.5f, 0.3f));
         return;
     }
     world_.input().SetKey(Key::Space, true);
@@ -282,25 +284,48 @@ void Autopilot::Flick(glm::vec2 direction) {
         screen = glm::vec2(0.0f, screen.y > 0 ? 1.0f : -1.0f);
     }
     // Long enough for the flick to be recognised while the finger still moves, so that the release completes
-    // it.
+    // it: a move every 60th of a second, whatever the frame rate.
     glm::vec2 start = glm::vec2(world_.screenWidth, world_.screenHeight) * 0.5f - screen * 100.0f;
-    world_.input().PointerDown(start);
+    std::vector<TimedStep> steps = {
+        {0.0, [start](Input& input, double age) { input.PointerDown(start, age); }}};
     for (int step = 1; step <= 8; ++step) {
         glm::vec2 at = start + screen * (25.0f * static_cast<float>(step));
-        if (step < 8) {
-            gesture_.push_back([at](Input& input) { input.PointerMove(at); });
-        } else {
-            gesture_.push_back([at](Input& input) { input.PointerUp(at); });
-        }
+        steps.push_back({step / 60.0, [at, step](Input& input, double age) {
+                             if (step < 8) {
+                                 input.PointerMove(at, age);
+                             } else {
+                                 input.PointerUp(at, age);
+                             }
+                         }});
     }
+    Play(std::move(steps));
 }
 
-void Autopilot::Tap(glm::vec2 screen, int gapFrames) {
-    world_.input().PointerDown(screen);
-    gesture_.push_back([screen](Input& input) { input.PointerUp(screen); });
-    for (int i = 0; i < gapFrames; ++i) gesture_.push_back([](Input&) {});
-    gesture_.push_back([screen](Input& input) { input.PointerDown(screen); });
-    gesture_.push_back([screen](Input& input) { input.PointerUp(screen); });
+void Autopilot::DoubleTap(glm::vec2 screen) {
+    auto down = [screen](Input& input, double age) { input.PointerDown(screen, age); };
+    auto up = [screen](Input& input, double age) { input.PointerUp(screen, age); };
+    Play({{0.0, down}, {1 / 60.0, up}, {4 / 60.0, down}, {5 / 60.0, up}});
+}
+
+void Autopilot::Play(std::vector<TimedStep> steps) {
+    PlayFrom(std::make_shared<const TimedGesture>(
+                 TimedGesture{world_.time(), world_.frameCount(), std::move(steps)}),
+             0);
+}
+
+void Autopilot::PlayFrom(const std::shared_ptr<const TimedGesture>& gesture, size_t next) {
+    Input& input = world_.input();
+    const double now = world_.time();
+    // Never slower than a step a frame, so that a gesture ends while the game's clock is held.
+    const auto frames = static_cast<size_t>(world_.frameCount() - gesture->frame);
+    for (; next < gesture->steps.size(); ++next) {
+        const double at = gesture->begun + gesture->steps[next].at;
+        if (at > now + 1e-6 && next > frames) break;
+        gesture->steps[next].act(input, std::max(0.0, now - at));
+    }
+    if (next < gesture->steps.size()) {
+        gesture_.push_front([this, gesture, next](Input&) { PlayFrom(gesture, next); });
+    }
 }
 
 void Autopilot::ClickObject(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pilot/CourseRoute.h"
 #include "platform/core/Log.h"
@@ -36,7 +37,20 @@ class Autopilot {
     void Steer(engine::GameObject& ball, const engine::RigidBody& body);
     void CloseAdvertisement();
     void ClickObject(const std::string& name);
-    void Tap(glm::vec2 screen, int gapFrames);
+    // A gesture as a hand makes it, at its own pace whatever the frame rate: each step at its game time after
+    // the first, handed to the input with how long ago it happened.
+    struct TimedStep {
+        double at;
+        std::function<void(engine::Input&, double age)> act;
+    };
+    struct TimedGesture {
+        double begun;
+        int64_t frame;
+        std::vector<TimedStep> steps;
+    };
+    void Play(std::vector<TimedStep> steps);
+    void PlayFrom(const std::shared_ptr<const TimedGesture>& gesture, size_t next);
+    void DoubleTap(glm::vec2 screen);
     void Flick(glm::vec2 direction);
     void HoldKeys(glm::vec2 wanted);
     // One flick along the world axis that most reduces the speed error, when that error is worth one.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
+#include "common/GameLayers.h"
 #include "course/CheckPoint.h"
 #include "course/GameScript.h"
 #include "online/GooglePlayGameService.h"
@@ -68,6 +69,7 @@ void RegisterGameScenes(engine::AppContext& context) {
     engine::ConfigureServices(context.world, SignInAnswerFor(context.options.signin),
                               context.options.ads == "fail");
     context.world.Service<engine::AdClient>().houseAd = {"flickball", "指先ひとつでゴールまで転がそう！"};
+    gamelayers::Register(context.world);
     GameOptions::Load().Apply(context.world);
     for (int n = 1; n <= CheckPoint::NUMBER; ++n) {
         context.world.Service<engine::GameServices>().achievementTitles.emplace_back(
@@ -85,6 +87,7 @@ void RegisterGameScenes(engine::AppContext& context) {
     if (context.options.autoplay) AddAutopilot(context);
     AddCourseReplay(context);
     context.world.scenes().Register("scene_title", BuildTitleScene);
+    context.world.scenes().setFirst("scene_title");
     context.world.scenes().Register("scene_select", BuildSelectScene);
     context.world.scenes().Register("scene_ranking", BuildRankingScene);
     context.world.scenes().Register("scene_01", [](engine::World& world) { BuildCourseScene(world); });

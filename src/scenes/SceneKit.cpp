@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AudioStartScript.h"
+#include "common/GameLayers.h"
 #include "input/DragDetector.h"
 #include "input/FlickDetector.h"
 #include "input/TouchDetector.h"
@@ -137,7 +138,7 @@ void BuildCourseModel(World& world, GameObject& root, const CourseLayout& layout
         auto& box = AddBox(world, root, piece.name, piece.size, PieceColor(piece, goal));
         box.transform().setLocalPosition(piece.position);
         box.transform().setLocalEulerAngles(piece.eulerDegrees);
-        if (piece.kind == CoursePiece::Kind::RemovalPad) box.setLayer(world.NameToLayer("OtherBallDelete"));
+        if (piece.kind == CoursePiece::Kind::RemovalPad) box.setLayer(gamelayers::kOtherBallDelete);
     }
 }
 

@@ -1,18 +1,13 @@
 #include "screens/ModelPreparation.h"
 
+#include "common/GameLayers.h"
 #include "course/GetAllChildren.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
 
-namespace {
-
-constexpr int kBallLayer = 8;
-
-}  // namespace
-
 bool PrepareModelObject(engine::GameObject& object) {
     if (object.name() == "Ball") {
-        object.setLayer(kBallLayer);
+        object.setLayer(gamelayers::kBall);
         return true;
     }
     object.AddComponent<engine::MeshCollider>();

@@ -3,9 +3,9 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "input/TouchHandlers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "screens/TouchHandlers.h"
 #include "screens/TouchLog.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/Lookup.h"
+#include "input/TouchHandlers.h"
 #include "platform/core/Log.h"
-#include "screens/TouchHandlers.h"
 #include "screens/TouchLog.h"
 
 namespace {

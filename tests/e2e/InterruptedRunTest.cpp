@@ -46,6 +46,7 @@ class InterruptedRun : public ::testing::Test {
         pid_t child = fork();
         if (child == 0) {
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             std::freopen("/dev/null", "w", stdout);

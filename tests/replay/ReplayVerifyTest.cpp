@@ -32,7 +32,8 @@ class ReplayVerify : public ::testing::Test {
         dir = fs::temp_directory_path() / ("flickball-replay-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const fs::path script = fs::path(FLICKBALL_SOURCE_DIR) / "tests/course/first_nine_checkpoints.txt";
+        const fs::path script =
+            fs::path(FLICKBALL_SOURCE_DIR) / "tests/game/course/first_nine_checkpoints.txt";
         scriptCode =
             Game("--headless --scene scene_01 --frames 4300 --data-dir '" + (dir / "data").string() +
                  "' --input '" + script.string() + "' --log '" + (dir / "script.log").string() + "'");
@@ -83,6 +84,7 @@ TEST_F(ReplayVerify, TheRecordedTimesAreReproducedToTheHundredth) {
 }
 
 TEST_F(ReplayVerify, ATimeOffByAHundredthIsNotReproduced) {
+    ASSERT_GE(run.segments.size(), 3u);
     engine::Replay changed = run;
     changed.segments[2].hundredths += 1;
     EXPECT_EQ(Verify(changed), 1) << Out() << Err();

@@ -4,7 +4,9 @@ records across a reload and a restart, the offline copy, and a browser that refu
 
     browser_test.py BUILD/web"""
 import json
+import math
 import os
+import random
 import shutil
 import sys
 import tempfile
@@ -32,6 +34,27 @@ def read_snapshot(browser, path):
     if not browser.wait_until(exists, 60):
         raise AssertionError(f"no snapshot {path}\n{browser.tail()}")
     return json.loads(browser.evaluate(f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}})"))
+
+
+def finger_pace(direction, rng):
+    """A natural flick in CSS pixels from the middle of the screen: a move every 16 ms for 100 to 250 ms, 80 to
+    200 px within 20 degrees of `direction` (Up, Left, Down, Right; CSS y grows downwards), speeding up."""
+    base = {"Right": 0.0, "Up": math.pi / 2, "Left": math.pi, "Down": 3 * math.pi / 2}[direction]
+    angle = base + rng.uniform(-math.pi / 9, math.pi / 9)
+    along = (math.cos(angle), -math.sin(angle))
+    length, moves = rng.uniform(80, 200), round(rng.uniform(0.1, 0.25) / 0.016)
+    start = (WIDTH / 2 - along[0] * length / 2, HEIGHT * 0.55 - along[1] * length / 2)
+    return [(start[0] + along[0] * length * (s + s * s) / 2, start[1] + along[1] * length * (s + s * s) / 2)
+            for s in (k / moves for k in range(moves + 1))]
+
+
+def flick(browser, direction, rng):
+    """Flicks at finger pace; the completion the course logged for it, or None."""
+    seen = len(browser.console)
+    browser.finger(finger_pace(direction, rng), lift=rng.uniform(0.002, 0.016))
+    if not browser.wait_for("★★★OnFlickComplete", 1.5, seen):
+        return None
+    return next(line for line in browser.console[seen:] if "★★★OnFlickComplete" in line)
 
 
 def find(snapshot, path):
@@ -110,23 +133,15 @@ class PhonePage(unittest.TestCase):
         self.assert_seen(browser, ":処理終了:", seconds=60)
         self.wait_for_play(browser)
 
-        # An upward flick. The touch manager takes one sample a frame and the detector measures over its last
-        # five, so each move gets frames of its own; the first is long, so that its acceleration is sharp even
-        # at a few frames a second. The finger lifts while it still moves: a completed flick's direction is
-        # that of the last step, and a release after a resting frame would have none.
-        seen = len(browser.console)
-        x = WIDTH / 2
-        browser.touch("touchStart", x, HEIGHT - 12)
-        browser.frames(8)
-        browser.touch("touchMove", x, HEIGHT * 0.45)
-        browser.frames(2)
-        browser.touches([("touchMove", x, 40), ("touchEnd", x, 40)])
-        self.assert_seen(browser, "★★★OnFlickComplete [Up]", seen, 10)
+        # An upward flick at finger pace.
+        line = flick(browser, "Up", random.Random(1))
+        self.assertIn("[Up]", line or "", browser.tail())
 
         # The double tap, while the flick rolls the ball on.
         browser.frames(12)
         seen = len(browser.console)
-        browser.touches([(kind, x, HEIGHT / 2) for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd")])
+        browser.touches([(kind, WIDTH / 2, HEIGHT / 2)
+                         for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd")])
         self.assert_seen(browser, "double tap", seen, 10)
 
         snapshot = read_snapshot(browser, "/tmp/course.json")
@@ -136,6 +151,66 @@ class PhonePage(unittest.TestCase):
         self.assertLess(ball[2], pad[2] - 0.15, f"the ball did not roll along -z: {ball}")
         self.assertLess(abs(ball[0] - pad[0]), 0.1, f"the ball rolled sideways: {ball}")
         self.assertIn("jump", [se["clip"] for se in snapshot["audio"]["se"]])
+        self.assert_no_exception(browser)
+
+    def test_flicks_at_finger_pace_register_at_the_pages_own_frame_rate(self):
+        browser = self.browser(self.new_profile())
+        browser.open(self.server.url + query("--scene", "scene_01", "--ads", "fail"))
+        self.assert_seen(browser, ":処理終了:", seconds=60)
+        self.wait_for_play(browser)
+        rate = browser.frame_rate()
+        rng = random.Random(22)
+        directions = ["Up", "Left", "Down", "Right"] * 5
+        missed = []
+        for direction in directions:
+            line = flick(browser, direction, rng)
+            if line is None or f"[{direction}]" not in line:
+                missed.append(f"{direction}: {line}")
+            # Apart enough that two flicks are never a double tap.
+            browser.pump(0.4)
+        registered = len(directions) - len(missed)
+        print(f"flicks at finger pace: {registered}/{len(directions)} at {rate:.1f} frames/s", file=sys.stderr)
+        self.assertGreaterEqual(registered, 0.95 * len(directions), "\n".join(missed) + "\n" + browser.tail())
+        self.assert_no_exception(browser)
+
+    def test_a_driver_flicking_at_finger_pace_reaches_checkpoint_3(self):
+        browser = self.browser(self.new_profile())
+        browser.open(self.server.url + query("--scene", "scene_01", "--ads", "fail"))
+        self.assert_seen(browser, ":処理終了:", seconds=60)
+        self.wait_for_play(browser)
+        rng = random.Random(3)
+        deadline = time.time() + 150
+
+        def reached(n):
+            return any(f"名称[CheckPoint_{n}]" in line for line in browser.console)
+
+        # Straight on to checkpoint 2; there the course turns left. A ball that runs on past the turn falls
+        # and comes back to rest on the pad, from where left flicks take it along.
+        flicks = 0
+        for direction, goal in (("Up", 2), ("Left", 3)):
+            while not reached(goal) and time.time() < deadline:
+                flick(browser, direction, rng)
+                flicks += 1
+                browser.pump(0.6)
+        print(f"checkpoint 3 after {flicks} flicks at finger pace", file=sys.stderr)
+        self.assertTrue(reached(3), browser.tail())
+
+    def test_the_back_key_works_on_every_screen(self):
+        browser = self.browser(self.new_profile())
+        for scene, ready in (("scene_select", ":処理終了:"), ("scene_ranking", "[XX]CheckPoint_"),
+                             ("scene_01", ":処理終了:")):
+            with self.subTest(scene):
+                browser.open(self.server.url + query("--scene", scene, "--ads", "fail"))
+                self.assert_seen(browser, ready, seconds=60)
+                seen = len(browser.console)
+                browser.evaluate("history.back()")
+                # The title signs in as it starts.
+                self.assert_seen(browser, "login:", seen, 30)
+        # On the title, back ends the game.
+        self.start(browser, self.server.url + LOG)
+        browser.evaluate("history.back()")
+        self.assertTrue(browser.wait_until("document.getElementById('notice').textContent.startsWith('Thanks')", 30),
+                        browser.tail())
         self.assert_no_exception(browser)
 
     def records_shown(self, browser, expected):

@@ -91,7 +91,7 @@ TITLE_COLOURS = 8
 class Browser:
     """One Chromium on a profile directory, one page, and the page's console lines."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, width=WIDTH, height=HEIGHT, ratio=RATIO):
         self.profile = profile
         command = [shutil.which("chromium") or "chromium", *CHROMIUM_FLAGS, f"--user-data-dir={profile}"]
         if os.geteuid() == 0:
@@ -113,8 +113,8 @@ class Browser:
         self.console = []
         self.call("Page.enable")
         self.call("Runtime.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                  deviceScaleFactor=RATIO, mobile=True)
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=True)
         self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
     def _page_socket(self, port_file):
@@ -205,6 +205,13 @@ class Browser:
         self.evaluate("new Promise((done) => { let left = %d; const next = () => --left > 0 ? "
                       "requestAnimationFrame(next) : done(); requestAnimationFrame(next); })" % count)
 
+    def frame_rate(self, seconds=2.0):
+        """The page's animation frames per second over a stretch of that many seconds."""
+        return self.evaluate("new Promise((done) => { let frames = 0, start = 0; const next = (now) => { "
+                             "if (!start) start = now; else frames++; if (now - start < %d) "
+                             "requestAnimationFrame(next); else done(frames * 1000 / (now - start)); }; "
+                             "requestAnimationFrame(next); })" % int(seconds * 1000))
+
     def open(self, url):
         self.console = []
         self.call("Page.navigate", url=url)
@@ -217,6 +224,33 @@ class Browser:
         self.call_all([("Input.dispatchTouchEvent",
                         {"type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]})
                        for kind, x, y in events])
+
+    def finger(self, path, every=0.016, lift=0.008):
+        """One finger at its own pace, whatever the page is doing: down at the first (x, y) of `path`, a move
+        to each next one `every` seconds, the lift `lift` seconds after the last move. Each event is sent on
+        time and the answers are read after, as a touch screen does not wait for the page."""
+        steps = [("touchStart", path[0], 0.0)] + [("touchMove", p, every * i) for i, p in enumerate(path[1:], 1)]
+        steps.append(("touchEnd", path[-1], every * (len(path) - 1) + lift))
+        first, start, answered = self.next_id + 1, time.time(), 0
+        for kind, (x, y), at in steps:
+            while (left := start + at - time.time()) > 0:
+                if select.select([self.ws.sock], [], [], left)[0]:
+                    answered += self._answer(first)
+            self.next_id += 1
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Input.dispatchTouchEvent", "params": {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]}}))
+        while answered < len(steps):
+            answered += self._answer(first)
+
+    def _answer(self, first):
+        """Reads one message: 1 for an answer to a call from `first` on, 0 for anything else (noted)."""
+        message = json.loads(self.ws.recv())
+        if first <= message.get("id", 0) <= self.next_id:
+            if "error" in message:
+                raise RuntimeError(f"Input.dispatchTouchEvent: {message['error']}")
+            return 1
+        self.note(message)
+        return 0
 
     def tap(self, x, y, hold=0.1):
         self.touch("touchStart", x, y)

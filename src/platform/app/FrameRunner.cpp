@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/app/StopSignals.h"
 #include "platform/physics/Physics.h"
 
@@ -24,16 +26,21 @@ FrameRunner::~FrameRunner() {
     if (until_) Log::RemoveSink(until_);
 }
 
-void FrameRunner::BeginInput() {
+void FrameRunner::BeginInput(double dt) {
+    // The first frame waits on shader compiles and uploads; the frames after it show a stall.
+    if (framesRun_ >= 2) longestFrame_ = std::max(longestFrame_, frameSeconds_);
+    frameSeconds_ = 0.0;
     phaseStart_ = Clock::now();
     World& world = context_.world;
-    world.input().BeginFrame();
+    world.input().BeginFrame(world.time() + dt);
     if (script_) script_->Apply(world.frameCount(), world.input());
 }
 
 void FrameRunner::EndPhase(Phase phase) {
     auto now = Clock::now();
-    phaseSeconds_[phase] += std::chrono::duration<double>(now - phaseStart_).count();
+    double seconds = std::chrono::duration<double>(now - phaseStart_).count();
+    phaseSeconds_[phase] += seconds;
+    frameSeconds_ += seconds;
     phaseStart_ = now;
 }
 
@@ -74,12 +81,13 @@ std::string FrameRunner::StatsReport(double wallSeconds) const {
     auto ms = [&](Phase p) { return phaseSeconds_[p] * 1000.0 / frames; };
     double busy = 0.0;
     for (int p = 0; p < kPhaseCount; ++p) busy += ms(static_cast<Phase>(p));
-    // Busy is the frame without the pacer's sleep.
+    // Busy is the frame without the pacer's sleep; the longest leaves out the first, which waits on shader
+    // compiles and uploads.
     std::string report = fmt::format(
         "frames {}\ngame seconds {:.3f}\nwall seconds {:.3f}\nms per frame: input {:.3f}, update {:.3f}, "
-        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}",
+        "render {:.3f}, end {:.3f}, present {:.3f}, busy {:.3f}\nlongest busy frame {:.3f} ms",
         framesRun_, context_.world.time(), wallSeconds, ms(kInput), ms(kUpdate), ms(kRender), ms(kEnd),
-        ms(kPresent), busy);
+        ms(kPresent), busy, 1000.0 * std::max(longestFrame_, framesRun_ >= 2 ? frameSeconds_ : 0.0));
     if (const auto* physics = context_.world.FindService<Physics>()) {
         report += fmt::format("\nbullet steps {}, bullet seconds {:.3f}", physics->bulletSteps(),
                               physics->bulletSeconds());

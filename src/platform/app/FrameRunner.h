@@ -31,8 +31,10 @@ class FrameRunner {
     FrameRunner(AppContext& context, std::unique_ptr<ScriptInputSource> script);
     ~FrameRunner();
 
-    // Starts the frame's input: the previous frame's edges go, the script's events for this frame come in.
-    void BeginInput();
+    // Starts the input of a frame that will run for `dt`: the previous frame's edges go, the script's events
+    // for this frame come in. The input is gathered at the end of the time the frame covers, so events are
+    // stamped from the frame clock plus `dt`, which keeps them in step with the wall however the frames vary.
+    void BeginInput(double dt);
     // The rest of the frame; `render` runs between the world's update and its end of frame.
     void Run(double dt, const std::function<void()>& render = {});
     // Shows the drawn frame; timed apart, because a software GL does much of its drawing in the swap.
@@ -52,6 +54,8 @@ class FrameRunner {
     std::unique_ptr<ScriptInputSource> script_;
     std::shared_ptr<UntilSink> until_;
     std::array<double, kPhaseCount> phaseSeconds_{};
+    double frameSeconds_ = 0.0;
+    double longestFrame_ = 0.0;
     std::chrono::steady_clock::time_point phaseStart_;
     int64_t framesRun_ = 0;
 };

@@ -16,7 +16,8 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& path) {
+std::unique_ptr<ScriptInputSource> LoadScript(const Options& options) {
+    const auto& path = options.inputFile;
     if (!path) return nullptr;
     std::string text;
     if (auto problem = ReadFile(*path, kMaxInputScriptBytes, text)) {
@@ -24,6 +25,10 @@ std::unique_ptr<ScriptInputSource> LoadScript(const std::optional<std::string>& 
     }
     ParsedScript parsed = ParseInputScript(text);
     if (parsed.error) throw RunError{2, parsed.error->Describe()};
+    // A window's frame time varies: there an event older than the one before it counts from that one.
+    if (auto late = options.headless ? CheckFrameTimes(parsed.events, options.dt) : std::nullopt) {
+        throw RunError{2, late->Describe()};
+    }
     return std::make_unique<ScriptInputSource>(std::move(parsed.events));
 }
 
@@ -43,7 +48,7 @@ bool WriteSnapshot(AppContext& context) {
 }  // namespace
 
 GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(options)) {
-    auto script = LoadScript(options_.inputFile);
+    auto script = LoadScript(options_);
     std::optional<ReadReplay> replay;
     if (options_.replayFile) replay = LoadReplayFile(*options_.replayFile);
     if (options_.logFile) {
@@ -94,11 +99,13 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
         script = std::make_unique<ScriptInputSource>(std::move(replay->events));
         clock_ = std::make_unique<ReplayClock>(replay_->frameTimes);
     }
-    if (!world.scenes().Has(options_.scene)) throw RunError{2, "flickball: no scene named " + options_.scene};
+    const std::string scene = options_.scene.value_or(world.scenes().first());
+    if (scene.empty()) throw RunError{2, "flickball: the game names no first scene: give --scene NAME"};
+    if (!world.scenes().Has(scene)) throw RunError{2, "flickball: no scene named " + scene};
 
     runner_ = std::make_unique<FrameRunner>(*context_, std::move(script));
     wallStart_ = std::chrono::steady_clock::now();
-    world.LoadSceneNow(options_.scene);
+    world.LoadSceneNow(scene);
     if (options_.headless) return;
     try {
         window_ = std::make_unique<WindowedDriver>(*context_, *runner_);
@@ -122,8 +129,9 @@ bool GameRun::Frame() {
         code_ = window_->Frame();
         return code_ == 0 && !runner_->ShouldStop();
     }
-    runner_->BeginInput();
-    runner_->Run(clock_ ? clock_->Next() : options_.dt);
+    double dt = clock_ ? clock_->Next() : options_.dt;
+    runner_->BeginInput(dt);
+    runner_->Run(dt);
     return !runner_->ShouldStop();
 }
 
@@ -142,7 +150,11 @@ int GameRun::Finish() {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     for (auto& hook : context_->exitHooks) hook();
     bool written = WriteSnapshot(*context_);
-    if (options_.stats) std::cout << runner_->StatsReport(wallSeconds) << std::endl;
+    if (options_.stats) {
+        std::cout << runner_->StatsReport(wallSeconds) << "\n";
+        if (window_) std::cout << window_->StatsReport() << "\n";
+        std::cout << std::flush;
+    }
     if (code_ == 0 && runner_->untilMissed()) code_ = 3;
     // The log is complete here: it is closed now, so that a failure to write it still sets the exit code.
     if (fileLog_) {

@@ -29,7 +29,7 @@ class GameRun {
     bool Frame();
     // Exit hooks, snapshot and stats; returns the exit code.
     int Finish();
-    bool Headless() const { return options_.headless; }
+    bool isHeadless() const { return options_.headless; }
     // A replay's header with the result of playing it again; none without `--replay`.
     std::optional<Replay> Score() const;
 

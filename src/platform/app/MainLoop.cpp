@@ -47,7 +47,7 @@ void BrowserFrame(void* argument) {
 
 int RunMainLoop(std::unique_ptr<GameRun> run) {
 #ifdef __EMSCRIPTEN__
-    if (!run->Headless()) {
+    if (!run->isHeadless()) {
         // The browser calls one frame per animation frame; returning keeps the page's runtime alive.
         emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, false);
         return 0;

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
-#include <regex>
+#include <string_view>
 
 #include "platform/core/FromChars.h"
 
@@ -31,12 +31,26 @@ std::optional<std::string> ParseNumber(const char* name, const std::string& text
     return std::nullopt;
 }
 
+// One side of WIDTHxHEIGHT: 1 to 99999, without a leading zero.
+bool ParseSide(std::string_view text, int& side) {
+    if (text.empty() || text.size() > 5 || text[0] == '0') return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    std::from_chars(text.data(), text.data() + text.size(), side);
+    return true;
+}
+
 std::optional<std::string> ParseSize(const std::string& text, int& width, int& height) {
-    static const std::regex pattern(R"(([1-9][0-9]{0,4})x([1-9][0-9]{0,4}))");
-    std::smatch m;
-    if (!std::regex_match(text, m, pattern)) return "--size: '" + text + "' is not WIDTHxHEIGHT";
-    width = std::stoi(m[1]);
-    height = std::stoi(m[2]);
+    const size_t x = text.find('x');
+    int w = 0;
+    int h = 0;
+    if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+        !ParseSide(std::string_view(text).substr(x + 1), h)) {
+        return "--size: '" + text + "' is not WIDTHxHEIGHT";
+    }
+    width = w;
+    height = h;
     return std::nullopt;
 }
 
@@ -64,7 +78,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     std::optional<std::string> size, dt, frames, seconds;
     app.add_flag("--headless", o.headless, "run without a window at a fixed frame time, then exit");
     app.add_option("--data-dir", o.dataDir, "where records.db lives");
-    app.add_option("--scene", o.scene, "first scene")->capture_default_str();
+    app.add_option("--scene", o.scene, "first scene (default: the game's title)");
     auto* platform = app.add_option("--platform", o.platform, "what the game believes it runs on")
                          ->check(CLI::IsMember({"desktop", "android"}))
                          ->capture_default_str();
@@ -90,6 +104,11 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (windowed)");
     app.add_flag("--stats", o.stats, "print frame statistics at exit");
     app.add_option("--replay", o.replayFile, "play a recorded run again (with --headless: re-simulate it)");
+    app.add_option("--multisampling", o.multisampling,
+                   "smooth the 3D scene's edges by multisampling: auto (off on software GL and when frames "
+                   "run late), on or off")
+        ->check(CLI::IsMember({"auto", "on", "off"}))
+        ->capture_default_str();
 
     auto* store = app.add_subcommand(
         "store", "read or change the records: list|get KEY|set KEY TEXT|set-int KEY N|clear");

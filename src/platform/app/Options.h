@@ -11,7 +11,8 @@ namespace engine {
 struct Options {
     bool headless = false;
     std::optional<std::string> dataDir;
-    std::string scene = "scene_title";
+    // Unset: the scene the game registered as its first.
+    std::optional<std::string> scene;
     std::string platform = "desktop";
     int width = 480;
     int height = 800;
@@ -31,6 +32,8 @@ struct Options {
     // `--replay FILE`: plays a recorded run again (headless: re-simulates it).
     std::optional<std::string> replayFile;
     bool stats = false;
+    // Whether the 3D scene is multisampled: auto (by what the device sustains), on or off.
+    std::string multisampling = "auto";
 
     // `flickball store …`: the words after "store".
     bool storeCommand = false;

@@ -29,7 +29,7 @@ void AddObject(GameObject& object, const std::string& parentPath, nlohmann::json
     nlohmann::json components = nlohmann::json::array();
     for (const auto& c : object.components()) {
         if (c->isDestroyed()) continue;
-        components.push_back(c->TypeName());
+        components.push_back(c->typeName());
         if (const std::string* text = c->SnapshotText()) entry["text"] = *text;
     }
     entry["components"] = components;

@@ -1,11 +1,15 @@
 #include "platform/app/WindowedDriver.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/AssetDir.h"
+#include "platform/render/RendererName.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/WindowMode.h"
 
@@ -13,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
+// Physics may catch up for one frame's period of wall time; past it the steps owed are dropped.
+constexpr std::chrono::duration<double> kCatchUpWall(1.0 / kFramesPerSecond);
 
 FramePacer MakePacer([[maybe_unused]] const Window& window) {
 #ifdef __EMSCRIPTEN__
@@ -24,6 +30,12 @@ FramePacer MakePacer([[maybe_unused]] const Window& window) {
     int rate = window.VsyncRate();
     return FramePacer(rate > 0 ? rate : kFramesPerSecond);
 #endif
+}
+
+MultisampleMode ModeOf(const std::string& option) {
+    if (option == "on") return MultisampleMode::On;
+    if (option == "off") return MultisampleMode::Off;
+    return MultisampleMode::Auto;
 }
 
 int Fail(const std::string& message) {
@@ -38,29 +50,46 @@ WindowedDriver::WindowedDriver(AppContext& context, FrameRunner& runner)
       runner_(runner),
       window_("flickball", context.options.width, context.options.height),
       ui_(FontFile().string(), BakedFont::OfThisBuild()),
-      pacer_(MakePacer(window_)) {
+      pacer_(MakePacer(window_)),
+      multisampling_(ModeOf(context.options.multisampling), 1.0 / kFramesPerSecond),
+      resolution_(1.0 / kFramesPerSecond) {
+    multisampling_.SetRenderer(RendererName());
     context_.world.Service<Audio>().OpenDevice();
     std::string icon = AssetPath("icon/flickball.png").string();
     if (!window_.SetIcon(icon)) Log::Warning("cannot read the window icon " + icon);
     auto& mode = context_.world.Service<WindowMode>();
     mode.apply = [this](bool on) { window_.SetFullscreen(on); };
     if (mode.fullscreen()) window_.SetFullscreen(true);
+    context_.world.setCatchUpLimit([this] { return FramePacer::Clock::now() >= catchUpEnd_; });
 }
+
+WindowedDriver::~WindowedDriver() { context_.world.setCatchUpLimit(nullptr); }
 
 int WindowedDriver::Frame() {
     World& world = context_.world;
     const Options& options = context_.options;
     try {
         // A long stall (a dragged window, a slow disk) moves the game on by the catch-up limit at most.
-        double dt = std::min(pacer_.NextFrame(), static_cast<double>(World::kMaxCatchUp));
-        runner_.BeginInput();
+        double interval = pacer_.NextFrame();
+        multisampling_.FrameTook(interval);
+        // Once multisampling is off, the 3D scene's resolution follows what the device sustains.
+        if (!multisampling_.on()) resolution_.FrameTook(interval);
+        double dt = std::min(interval, static_cast<double>(World::kMaxCatchUp));
+        runner_.BeginInput(dt);
+        catchUpEnd_ =
+            FramePacer::Clock::now() + std::chrono::duration_cast<FramePacer::Clock::duration>(kCatchUpWall);
         glm::ivec2 size = window_.DrawableSize();
-        events_.Pump(world, window_.WindowSize(), size);
+        glm::ivec2 windowSize = window_.WindowSize();
+        events_.Pump(world, windowSize, size);
         world.screenWidth = size.x;
         world.screenHeight = size.y;
         runner_.Run(dt, [&] {
             // A minimised window has no pixels to draw.
             if (size.x <= 0 || size.y <= 0) return;
+            scene_.setMultisampling(multisampling_.on());
+            if (windowSize.x > 0)
+                resolution_.SetPixelRatio(static_cast<float>(size.x) / static_cast<float>(windowSize.x));
+            scene_.setScale(resolution_.scale());
             scene_.Render(world, size.x, size.y);
             ui_.Render(world, size.x, size.y);
         });
@@ -83,6 +112,14 @@ int WindowedDriver::Finish() {
     const auto& screenshot = context_.options.screenshotFile;
     if (screenshot && !ranFrame_) return Fail("no frame ran, so there is no screenshot for " + *screenshot);
     return 0;
+}
+
+std::string WindowedDriver::StatsReport() const {
+    std::string report =
+        multisampling_.on() ? "multisampling on" : "multisampling off (" + multisampling_.reason() + ")";
+    report += fmt::format("\n3D scene at {:.2f} of the window's width (floor {:.2f})", resolution_.scale(),
+                          resolution_.floor());
+    return report;
 }
 
 }  // namespace engine

@@ -55,7 +55,7 @@ class Component : public std::enable_shared_from_this<Component> {
     // Its start and frame hooks run while the world's clock is held (a pause menu's own listener).
     bool runsWhenClockStopped = false;
     // Type name as shown in snapshots ("TouchManager").
-    virtual std::string TypeName() const = 0;
+    virtual std::string typeName() const = 0;
     // The text a snapshot shows for this object (text labels); none for other components.
     virtual const std::string* SnapshotText() const { return nullptr; }
 
@@ -65,6 +65,7 @@ class Component : public std::enable_shared_from_this<Component> {
     // Answers a message sent by name to this component's object (button presses, tween ends).
     void OnMessage(const std::string& message, std::function<void()> handler);
     bool HandleMessage(const std::string& message);
+    bool Answers(const std::string& message) const { return messages_.count(message) > 0; }
 
     template <class T>
     T* GetComponent() const;
@@ -121,6 +122,6 @@ constexpr uint32_t HookMaskOf() {
 // Gives a component class its snapshot name: `class Foo : public Component { ENGINE_COMPONENT(Foo) ... };`
 #define ENGINE_COMPONENT(Type) \
   public:                      \
-    std::string TypeName() const override { return #Type; }
+    std::string typeName() const override { return #Type; }
 
 }  // namespace engine

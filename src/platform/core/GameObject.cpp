@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 
 namespace engine {
@@ -45,6 +47,11 @@ Component& GameObject::Attach(std::shared_ptr<Component> component, uint32_t hoo
     components_.push_back(std::move(component));
     world_.Register(attached);
     return attached;
+}
+
+bool GameObject::Answers(const std::string& message) const {
+    return std::any_of(components_.begin(), components_.end(),
+                       [&](const auto& c) { return !c->isDestroyed() && c->Answers(message); });
 }
 
 void GameObject::SendMessage(const std::string& message) {

@@ -46,8 +46,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<T*> GetComponents() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
-    // Delivers a message to every component of this object that answers it; a name nobody answers is ignored.
+    // Delivers a message to every component of this object that answers it; a name nobody answers is ignored
+    // (a tween's arrival may go unanswered).
     void SendMessage(const std::string& message);
+    // Whether a component of this object answers the message.
+    bool Answers(const std::string& message) const;
 
     Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this()); }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace engine {
@@ -48,10 +49,27 @@ Decimal ToDecimal(double magnitude, int significant) {
     return d;
 }
 
+// Whole numbers below a thousand whose fraction is clearly off a half round the same from the value itself as
+// from its decimal digits: the countdown's hundredths, every frame, without the trip through text.
+std::optional<std::string> WholeNearby(double value, const Pattern& p) {
+    double magnitude = std::fabs(value);
+    if (p.decimals > 0 || !(magnitude < 1000.0)) return std::nullopt;
+    double whole = std::floor(magnitude);
+    double fraction = magnitude - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3) return std::nullopt;
+    auto n = static_cast<int>(whole) + (fraction > 0.5 ? 1 : 0);
+    std::string digits = n == 0 ? std::string() : std::to_string(n);
+    if (static_cast<int>(digits.size()) < p.integerDigits)
+        digits.insert(0, static_cast<size_t>(p.integerDigits) - digits.size(), '0');
+    if (digits.empty()) digits = "0";
+    return (value < 0 && n != 0 ? "-" : "") + digits;
+}
+
 std::string Fixed(double value, std::string_view pattern, int significant) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     Pattern p = ParsePattern(pattern);
+    if (auto nearby = WholeNearby(value, p)) return *nearby;
     bool negative = value < 0;
     Decimal d = ToDecimal(std::fabs(value), significant);
     // Digits before the point come first; pad so that every place up to the last decimal exists.

@@ -56,7 +56,7 @@ void RoutineScheduler::Resume(size_t index, int64_t frame, double time, bool inE
     if (handle.done()) {
         if (promise.exception) {
             auto owner = entry.owner.lock();
-            Log::Error("Routine of " + (owner ? owner->TypeName() : std::string("a destroyed component")) +
+            Log::Error("Routine of " + (owner ? owner->typeName() : std::string("a destroyed component")) +
                        " failed: " + Describe(promise.exception));
         }
         entry.finished = true;

@@ -34,7 +34,7 @@ class RoutineScheduler {
     void StopAll(const Component& owner);
     // Drops routines whose component has gone.
     void Prune();
-    size_t Count() const { return entries_.size(); }
+    size_t count() const { return entries_.size(); }
 
   private:
     struct Entry {

@@ -18,9 +18,13 @@ class SceneRegistry {
     void Register(const std::string& name, SceneBuilder builder);
     bool Has(const std::string& name) const;
     const SceneBuilder& Get(const std::string& name) const;
+    // Where a run starts unless the command line names another scene.
+    const std::string& first() const { return first_; }
+    void setFirst(std::string name) { first_ = std::move(name); }
 
   private:
     std::map<std::string, SceneBuilder> builders_;
+    std::string first_;
 };
 
 // A background load: progress rises to 0.9 and holds there until activation is allowed.

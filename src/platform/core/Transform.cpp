@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/core/Finite.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ void Transform::setParent(Transform* parent) {
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
+    ENGINE_ASSERT_FINITE(p);
     localPosition_ = p;
     Touch();
 }
@@ -58,6 +60,7 @@ const glm::vec3& Transform::localEulerAngles() const {
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    ENGINE_ASSERT_FINITE(degrees);
     localEuler_ = degrees;
     eulerKnown_ = true;
     localRotation_ = QuatFromEuler(degrees);
@@ -65,6 +68,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
+    ENGINE_ASSERT_FINITE(rotation);
     localRotation_ = rotation;
     eulerKnown_ = false;
     Touch();
@@ -80,6 +84,7 @@ void Transform::CopyLocalPose(const Transform& other) {
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
+    ENGINE_ASSERT_FINITE(s);
     localScale_ = s;
     Touch();
 }
@@ -96,6 +101,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& world) {
+    ENGINE_ASSERT_FINITE(world);
     setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f))
                              : world);
 }
@@ -105,6 +111,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& world) {
+    ENGINE_ASSERT_FINITE(world);
     glm::quat local = parent_ ? glm::inverse(parent_->rotation()) * world : world;
     setLocalEulerAngles(EulerFromQuat(local));
 }
@@ -122,6 +129,7 @@ void Transform::Touch() {
     // version every step, never walks up the chain.
     static unsigned counter = 0;
     version_ = ++counter;
+    if (watcher_) watcher_->TransformChanged();
     for (Transform* child : children_) child->Touch();
 }
 

@@ -9,6 +9,15 @@ namespace engine {
 
 class GameObject;
 
+// Told when a transform or one above it changes: the physics body of its object.
+class TransformWatcher {
+  public:
+    virtual void TransformChanged() = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent, and the ordered children.
 // Rotation is kept as a quaternion; Euler angles (degrees, applied z, then x, then y) are worked out when
 // asked for, and read back exactly as they were set.
@@ -46,6 +55,8 @@ class Transform {
 
     // Bumped on every change of this transform or an ancestor; lets physics notice moves made by code.
     unsigned version() const { return version_; }
+    // One watcher at most; null for none.
+    void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
 
   private:
     friend class GameObject;
@@ -63,6 +74,7 @@ class Transform {
     mutable bool eulerKnown_ = true;
     glm::vec3 localScale_{1.0f};
     unsigned version_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 glm::quat QuatFromEuler(const glm::vec3& degrees);

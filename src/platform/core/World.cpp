@@ -1,7 +1,10 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+
+#include "platform/core/Finite.h"
 
 namespace engine {
 namespace {
@@ -29,8 +32,6 @@ World::World() {
     layerNames_[2] = "Ignore Raycast";
     layerNames_[4] = "Water";
     layerNames_[5] = "UI";
-    layerNames_[8] = "Ball";
-    layerNames_[9] = "OtherBallDelete";
     LiveWorlds().push_back(this);
 }
 
@@ -224,6 +225,12 @@ const std::string& World::LayerToName(int layer) const {
     return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
 }
 
+void World::NameLayer(int layer, std::string name) {
+    if (layer < 0 || layer >= 32)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not 0 to 31");
+    layerNames_[static_cast<size_t>(layer)] = std::move(name);
+}
+
 int World::NameToLayer(const std::string& name) const {
     for (int i = 0; i < 32; ++i) {
         if (!name.empty() && layerNames_[i] == name) return i;
@@ -240,6 +247,7 @@ void World::OpenURL(const std::string& url) {
 }
 
 void World::Frame(double dt) {
+    ENGINE_ASSERT_FINITE(dt);
     Update(dt);
     EndFrame();
 }
@@ -335,7 +343,11 @@ void World::RunHook(std::vector<Component*>& list, Hook hook) {
 
 void World::RunPhysics(double dt) {
     accumulator_ += std::min(dt, static_cast<double>(kMaxCatchUp));
-    while (accumulator_ + kStepEpsilon >= kFixedStep) {
+    for (int steps = 0; accumulator_ + kStepEpsilon >= kFixedStep; ++steps) {
+        if (steps > 0 && catchUpLimit_ && catchUpLimit_()) {
+            DropOwedSteps();
+            break;
+        }
         inPhysics_ = true;
         EachSubsystem([](Subsystem& s) { s.BeforeFixedStep(); });
         RunHook(physicsHooks_, kHookPhysicsStep);
@@ -343,6 +355,13 @@ void World::RunPhysics(double dt) {
         inPhysics_ = false;
         accumulator_ -= kFixedStep;
     }
+}
+
+void World::DropOwedSteps() {
+    double owed = std::floor((accumulator_ + kStepEpsilon) / kFixedStep) * kFixedStep;
+    accumulator_ = std::max(0.0, accumulator_ - owed);
+    frameDuration_ -= owed;
+    deltaTime_ = static_cast<float>(frameDuration_);
 }
 
 void World::DeliverContactPair(GameObject& a, const Collision& aboutB, GameObject& b, const Collision& aboutA,

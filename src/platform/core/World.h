@@ -88,6 +88,10 @@ class World {
     void Frame(double dt);
     void Update(double dt);
     void EndFrame();
+    // The driver's limit on a frame's physics catch-up besides its count, asked before every step after the
+    // first: once it answers true, the steps still owed are dropped and the frame lasts only what was
+    // simulated, so a heavy scene slows the game down instead of stalling it. Headless runs set none.
+    void setCatchUpLimit(std::function<bool()> reached) { catchUpLimit_ = std::move(reached); }
 
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
@@ -99,7 +103,8 @@ class World {
     template <class T>
     T* FindService() const;
 
-    // Layers 0–31 and their names.
+    // Layers 0–31 and their names; the engine names 0 to 5, the game the rest it uses.
+    void NameLayer(int layer, std::string name);
     const std::string& LayerToName(int layer) const;
     int NameToLayer(const std::string& name) const;
 
@@ -155,6 +160,7 @@ class World {
     template <class Call>
     void EachSubsystem(Call call);
     void RunPhysics(double dt);
+    void DropOwedSteps();
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void ComponentGone(Component& component);
@@ -204,6 +210,7 @@ class World {
     int subsystemPassDepth_ = 0;
     double frameDuration_ = 0.0;
     double accumulator_ = 0.0;
+    std::function<bool()> catchUpLimit_;
     int64_t frame_ = 0;
     bool inPhysics_ = false;
     std::vector<std::string> clockHolders_;
@@ -271,7 +278,7 @@ void World::Guard(Component& component, const char* hook, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(component.TypeName() + "." + hook + ": " + e.what());
+        Log::Error(component.typeName() + "." + hook + ": " + e.what());
     }
 }
 

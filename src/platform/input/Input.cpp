@@ -7,6 +7,10 @@ namespace {
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "Escape", "Space", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Enter"};
+constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {"A",    "B",    "Start", "Up",
+                                                                           "Down", "Left", "Right"};
+
+bool Finished(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 
 }  // namespace
 
@@ -19,15 +23,20 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
 
-void Input::BeginFrame() {
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                  }),
-                   touches_.end());
-    for (auto& touch : touches_) {
-        touch.phase = TouchPhase::Stationary;
-        touch.deltaPosition = glm::vec2(0.0f);
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (int i = 0; i < kPadButtonCount; ++i) {
+        if (kPadButtonNames[i] == name) return static_cast<PadButton>(i);
+    }
+    return std::nullopt;
+}
+
+void Input::BeginFrame(double time) {
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), Finished), touches_.end());
+    touchIndex_.clear();
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        touches_[i].phase = TouchPhase::Stationary;
+        touches_[i].deltaPosition = glm::vec2(0.0f);
+        touchIndex_[touches_[i].fingerId] = i;
     }
     mouseWentDown_ = false;
     mouseWentUp_ = false;
@@ -37,34 +46,62 @@ void Input::BeginFrame() {
     wheel_ = 0.0f;
     captured_ = false;
     actions_.clear();
+    pointerEvents_.clear();
+    frameTime_ = time;
     if (touches_.empty() && !mouseHeld_) gestureCaptured_ = false;
     pointerCaptured_ = gestureCaptured_;
     std::vector<HeldEvent> replay;
     replay.swap(held_);
-    for (const HeldEvent& e : replay) {
-        switch (e.kind) {
-            case HeldEvent::Kind::TouchBegin:
-                TouchBegin(e.id, e.position);
-                break;
-            case HeldEvent::Kind::TouchMove:
-                TouchMove(e.id, e.position);
-                break;
-            case HeldEvent::Kind::TouchEnd:
-                TouchEnd(e.id, e.position);
-                break;
-            case HeldEvent::Kind::TouchCancel:
-                TouchCancel(e.id, e.position);
-                break;
-            case HeldEvent::Kind::MouseDown:
-                MouseDown(e.position);
-                break;
-            case HeldEvent::Kind::MouseMove:
-                MouseMove(e.position);
-                break;
-            case HeldEvent::Kind::MouseUp:
-                MouseUp(e.position);
-                break;
-        }
+    heldTouches_.clear();
+    heldMouse_ = 0;
+    heldKeys_.fill(0);
+    for (const HeldEvent& e : replay) Apply(e);
+}
+
+double Input::Stamp(double age) {
+    // A page with slow frames delivers events late, so an event may be older than the last frame; it is
+    // never older than the one before it.
+    lastStamp_ = std::clamp(frameTime_ - age, std::min(lastStamp_, frameTime_), frameTime_);
+    return lastStamp_;
+}
+
+void Input::Apply(const HeldEvent& e) {
+    switch (e.kind) {
+        case HeldEvent::Kind::TouchBegin:
+            DoTouchBegin(e.id, e.position, e.time);
+            break;
+        case HeldEvent::Kind::TouchMove:
+            DoTouchMove(e.id, e.position, e.time);
+            break;
+        case HeldEvent::Kind::TouchEnd:
+            FinishTouch(e.kind, e.id, e.position, TouchPhase::Ended, e.time);
+            break;
+        case HeldEvent::Kind::TouchCancel:
+            FinishTouch(e.kind, e.id, e.position, TouchPhase::Canceled, e.time);
+            break;
+        case HeldEvent::Kind::MouseDown:
+            DoMouseDown(e.position, e.time);
+            break;
+        case HeldEvent::Kind::MouseMove:
+            DoMouseMove(e.position, e.time);
+            break;
+        case HeldEvent::Kind::MouseUp:
+            DoMouseUp(e.position, e.time);
+            break;
+        case HeldEvent::Kind::KeyUp:
+            DoSetKey(e.id, false);
+            break;
+    }
+}
+
+void Input::Hold(const HeldEvent& e) {
+    held_.push_back(e);
+    if (e.IsMouse()) {
+        ++heldMouse_;
+    } else if (e.kind == HeldEvent::Kind::KeyUp) {
+        ++heldKeys_[static_cast<size_t>(e.id)];
+    } else {
+        ++heldTouches_[e.id];
     }
 }
 
@@ -80,134 +117,166 @@ void Input::Capture() {
     for (int i = 0; i < kPadButtonCount; ++i) padTaken_[i] = padTaken_[i] || padDown_[i];
 }
 
-bool Input::HoldsMouse() const {
-    return std::any_of(held_.begin(), held_.end(), [](const HeldEvent& e) { return e.IsMouse(); });
-}
-
-bool Input::HoldsTouch(int id) const {
-    return std::any_of(held_.begin(), held_.end(),
-                       [id](const HeldEvent& e) { return !e.IsMouse() && e.id == id; });
-}
+bool Input::HoldsTouch(int id) const { return heldTouches_.count(id) != 0; }
 
 const std::vector<Touch>& Input::touches() const {
     static const std::vector<Touch> none;
     return pointerCaptured_ ? none : touches_;
 }
 
-void Input::PointerDown(glm::vec2 position) {
+const std::vector<PointerEvent>& Input::pointerEvents() const {
+    static const std::vector<PointerEvent> none;
+    return pointerCaptured_ ? none : pointerEvents_;
+}
+
+void Input::Note(TouchPhase phase, bool mouse, int id, glm::vec2 position, double time) {
+    pointerEvents_.push_back(PointerEvent{phase, mouse, id, position, time});
+}
+
+void Input::PointerDown(glm::vec2 position, double age) {
     if (pointerAsTouch) {
-        TouchBegin(0, position);
+        TouchBegin(0, position, age);
     } else {
-        MouseDown(position);
+        MouseDown(position, age);
     }
 }
 
-void Input::PointerMove(glm::vec2 position) {
+void Input::PointerMove(glm::vec2 position, double age) {
     if (pointerAsTouch) {
-        if (FindTouch(0)) TouchMove(0, position);
+        if (FindTouch(0) || HoldsTouch(0)) TouchMove(0, position, age);
         mousePosition_ = position;
     } else {
-        MouseMove(position);
+        MouseMove(position, age);
     }
 }
 
-void Input::PointerUp(glm::vec2 position) {
+void Input::PointerUp(glm::vec2 position, double age) {
     if (pointerAsTouch) {
-        TouchEnd(0, position);
+        TouchEnd(0, position, age);
     } else {
-        MouseUp(position);
+        MouseUp(position, age);
     }
 }
 
-void Input::MouseDown(glm::vec2 position) {
+void Input::MouseDown(glm::vec2 position, double age) { DoMouseDown(position, Stamp(age)); }
+void Input::MouseMove(glm::vec2 position, double age) { DoMouseMove(position, Stamp(age)); }
+void Input::MouseUp(glm::vec2 position, double age) { DoMouseUp(position, Stamp(age)); }
+
+void Input::DoMouseDown(glm::vec2 position, double time) {
     if (HoldsMouse() || mouseWentUp_) {
-        held_.push_back(HeldEvent{HeldEvent::Kind::MouseDown, 0, position});
+        Hold(HeldEvent{HeldEvent::Kind::MouseDown, 0, position, time});
         return;
     }
     mousePosition_ = position;
     mouseWentDown_ = true;
     mouseHeld_ = true;
+    Note(TouchPhase::Began, true, 0, position, time);
 }
 
-void Input::MouseMove(glm::vec2 position) {
+void Input::DoMouseMove(glm::vec2 position, double time) {
     if (HoldsMouse()) {
-        held_.push_back(HeldEvent{HeldEvent::Kind::MouseMove, 0, position});
+        Hold(HeldEvent{HeldEvent::Kind::MouseMove, 0, position, time});
         return;
     }
     mousePosition_ = position;
+    if (mouseHeld_) Note(TouchPhase::Moved, true, 0, position, time);
 }
 
-void Input::MouseUp(glm::vec2 position) {
+void Input::DoMouseUp(glm::vec2 position, double time) {
     if (HoldsMouse() || (mouseWentDown_ && mouseHeld_)) {
-        held_.push_back(HeldEvent{HeldEvent::Kind::MouseUp, 0, position});
+        Hold(HeldEvent{HeldEvent::Kind::MouseUp, 0, position, time});
         return;
     }
     mousePosition_ = position;
-    if (mouseHeld_) mouseWentUp_ = true;
+    if (mouseHeld_) {
+        mouseWentUp_ = true;
+        Note(TouchPhase::Ended, true, 0, position, time);
+    }
     mouseHeld_ = false;
 }
 
 Touch* Input::FindTouch(int id) {
-    for (auto& touch : touches_) {
-        if (touch.fingerId == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
-            return &touch;
-    }
-    return nullptr;
+    auto it = touchIndex_.find(id);
+    if (it == touchIndex_.end() || Finished(touches_[it->second])) return nullptr;
+    return &touches_[it->second];
 }
 
 bool Input::EndedThisFrame(int id) const {
-    return std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) {
-        return t.fingerId == id && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled);
-    });
+    auto it = touchIndex_.find(id);
+    return it != touchIndex_.end() && Finished(touches_[it->second]);
 }
 
-void Input::UpdateTouch(int id, glm::vec2 position, TouchPhase phase) {
+void Input::UpdateTouch(int id, glm::vec2 position, TouchPhase phase, double time) {
     Touch* touch = FindTouch(id);
     if (!touch) return;
     touch->deltaPosition += position - touch->position;
     touch->position = position;
+    Note(phase, false, id, position, time);
     // A touch that began this frame reports Began until it ends.
     if (touch->phase == TouchPhase::Began && phase == TouchPhase::Moved) return;
     touch->phase = phase;
 }
 
-void Input::TouchBegin(int id, glm::vec2 position) {
+void Input::TouchBegin(int id, glm::vec2 position, double age) { DoTouchBegin(id, position, Stamp(age)); }
+void Input::TouchMove(int id, glm::vec2 position, double age) { DoTouchMove(id, position, Stamp(age)); }
+
+void Input::TouchEnd(int id, glm::vec2 position, double age) {
+    FinishTouch(HeldEvent::Kind::TouchEnd, id, position, TouchPhase::Ended, Stamp(age));
+}
+
+void Input::TouchCancel(int id, glm::vec2 position, double age) {
+    FinishTouch(HeldEvent::Kind::TouchCancel, id, position, TouchPhase::Canceled, Stamp(age));
+}
+
+void Input::DoTouchBegin(int id, glm::vec2 position, double time) {
     if (HoldsTouch(id) || EndedThisFrame(id)) {
-        held_.push_back(HeldEvent{HeldEvent::Kind::TouchBegin, id, position});
+        Hold(HeldEvent{HeldEvent::Kind::TouchBegin, id, position, time});
         return;
     }
     if (FindTouch(id)) return;
+    touchIndex_[id] = touches_.size();
     touches_.push_back(Touch{id, position, glm::vec2(0.0f), TouchPhase::Began});
     mousePosition_ = position;
+    Note(TouchPhase::Began, false, id, position, time);
 }
 
-void Input::TouchMove(int id, glm::vec2 position) {
+void Input::DoTouchMove(int id, glm::vec2 position, double time) {
     if (HoldsTouch(id)) {
-        held_.push_back(HeldEvent{HeldEvent::Kind::TouchMove, id, position});
+        Hold(HeldEvent{HeldEvent::Kind::TouchMove, id, position, time});
         return;
     }
-    UpdateTouch(id, position, TouchPhase::Moved);
+    UpdateTouch(id, position, TouchPhase::Moved, time);
 }
 
-void Input::TouchEnd(int id, glm::vec2 position) {
-    FinishTouch(HeldEvent::Kind::TouchEnd, id, position, TouchPhase::Ended);
-}
-
-void Input::TouchCancel(int id, glm::vec2 position) {
-    FinishTouch(HeldEvent::Kind::TouchCancel, id, position, TouchPhase::Canceled);
-}
-
-void Input::FinishTouch(HeldEvent::Kind kind, int id, glm::vec2 position, TouchPhase phase) {
+void Input::FinishTouch(HeldEvent::Kind kind, int id, glm::vec2 position, TouchPhase phase, double time) {
     const Touch* touch = FindTouch(id);
     if (HoldsTouch(id) || (touch && touch->phase == TouchPhase::Began)) {
-        held_.push_back(HeldEvent{kind, id, position});
+        Hold(HeldEvent{kind, id, position, time});
         return;
     }
-    UpdateTouch(id, position, phase);
+    UpdateTouch(id, position, phase, time);
 }
 
 void Input::SetKey(Key key, bool down) {
     int i = static_cast<int>(key);
+    if (down && heldKeys_[static_cast<size_t>(i)] > 0) {
+        // Pressed again before its held release: it stays held, and the release goes.
+        held_.erase(
+            std::remove_if(held_.begin(), held_.end(),
+                           [i](const HeldEvent& e) { return e.kind == HeldEvent::Kind::KeyUp && e.id == i; }),
+            held_.end());
+        heldKeys_[static_cast<size_t>(i)] = 0;
+        return;
+    }
+    if (!down && keysDown_[static_cast<size_t>(i)] && keys_[static_cast<size_t>(i)]) {
+        Hold(HeldEvent{HeldEvent::Kind::KeyUp, i, glm::vec2(0.0f), frameTime_});
+        return;
+    }
+    DoSetKey(i, down);
+}
+
+void Input::DoSetKey(int key, bool down) {
+    auto i = static_cast<size_t>(key);
     if (down && !keys_[i]) keysDown_[i] = true;
     keys_[i] = down;
     if (!down) keysTaken_[i] = false;
@@ -227,8 +296,12 @@ void Input::ReleaseAll() {
     padTaken_.fill(false);
     padStick_ = glm::vec2(0.0f);
     mouseHeld_ = false;
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [](const HeldEvent& e) { return e.IsMouse(); }),
-                held_.end());
+    held_.erase(
+        std::remove_if(held_.begin(), held_.end(),
+                       [](const HeldEvent& e) { return e.IsMouse() || e.kind == HeldEvent::Kind::KeyUp; }),
+        held_.end());
+    heldMouse_ = 0;
+    heldKeys_.fill(0);
 }
 
 float Input::GetAxis(std::string_view axis) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// A touch's or the mouse button's change as the platform delivered it, stamped on the frame clock.
+struct PointerEvent {
+    TouchPhase phase = TouchPhase::Began;  // Began, Moved, Ended or Canceled
+    bool mouse = false;
+    int fingerId = 0;  // 0 for the mouse
+    glm::vec2 position{0.0f};
+    double time = 0.0;
+};
+
 enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, Enter };
 constexpr int kKeyCount = 11;
 std::optional<Key> KeyFromName(std::string_view name);
@@ -26,6 +36,7 @@ std::string_view KeyName(Key key);
 // A game controller's buttons that the game uses; the left stick is an axis pair of its own.
 enum class PadButton { A, B, Start, Up, Down, Left, Right };
 constexpr int kPadButtonCount = 7;
+std::optional<PadButton> PadButtonFromName(std::string_view name);
 
 // Requests aimed at the UI rather than the pointer: `click`, `dialog yes|no`, `ad-close` of an input script.
 struct UiAction {
@@ -41,20 +52,23 @@ class Input {
     // With the android platform the pointer arrives as touch 0, on desktop as the mouse.
     bool pointerAsTouch = false;
 
-    // Starts a new frame: drops finished touches, marks the others stationary, clears the edges, then
-    // replays the events held back from the last frame.
-    void BeginFrame();
+    // Starts a new frame whose input is gathered at `time` on the frame clock: drops finished touches, marks
+    // the others stationary, clears the edges, then replays the events held back from the last frame.
+    void BeginFrame(double time);
 
-    void PointerDown(glm::vec2 position);
-    void PointerMove(glm::vec2 position);
-    void PointerUp(glm::vec2 position);
-    void MouseDown(glm::vec2 position);
-    void MouseMove(glm::vec2 position);
-    void MouseUp(glm::vec2 position);
-    void TouchBegin(int id, glm::vec2 position);
-    void TouchMove(int id, glm::vec2 position);
-    void TouchEnd(int id, glm::vec2 position);
-    void TouchCancel(int id, glm::vec2 position);
+    // `age`: how long before this frame's sampling the platform saw the event.
+    void PointerDown(glm::vec2 position, double age = 0.0);
+    void PointerMove(glm::vec2 position, double age = 0.0);
+    void PointerUp(glm::vec2 position, double age = 0.0);
+    void MouseDown(glm::vec2 position, double age = 0.0);
+    void MouseMove(glm::vec2 position, double age = 0.0);
+    void MouseUp(glm::vec2 position, double age = 0.0);
+    void TouchBegin(int id, glm::vec2 position, double age = 0.0);
+    void TouchMove(int id, glm::vec2 position, double age = 0.0);
+    void TouchEnd(int id, glm::vec2 position, double age = 0.0);
+    void TouchCancel(int id, glm::vec2 position, double age = 0.0);
+    // A key let go in the frame it went down stays held until the next, so that a check for a held key
+    // sees it once.
     void SetKey(Key key, bool down);
     void SetPadButton(PadButton button, bool down);
     // The left stick, each axis in −1 … 1 with y up.
@@ -79,6 +93,9 @@ class Input {
     void Capture();
 
     const std::vector<Touch>& touches() const;
+    // This frame's touch and mouse-button events in the order they took effect, each with its own time
+    // (a held-back event comes in the frame it takes effect, with the time it happened).
+    const std::vector<PointerEvent>& pointerEvents() const;
     int touchCount() const { return static_cast<int>(touches().size()); }
     glm::vec2 mousePosition() const { return mousePosition_; }
     bool GetMouseButtonDown() const { return mouseWentDown_ && !pointerCaptured_; }
@@ -97,29 +114,52 @@ class Input {
 
   private:
     // An event that would hide an earlier one of the same frame (the end of a touch that began in it, a
-    // press after a release) waits for the next frame, and so does everything after it on that pointer, so
-    // that a tap of any length gives its start and its end, each once, in order.
+    // press after a release, a key's release after its press) waits for the next frame, and so does
+    // everything after it on that pointer or key, so that a tap of any length gives its start and its end,
+    // each once, in order.
     struct HeldEvent {
-        enum class Kind { TouchBegin, TouchMove, TouchEnd, TouchCancel, MouseDown, MouseMove, MouseUp };
+        enum class Kind {
+            TouchBegin,
+            TouchMove,
+            TouchEnd,
+            TouchCancel,
+            MouseDown,
+            MouseMove,
+            MouseUp,
+            KeyUp
+        };
         Kind kind;
-        int id;  // the finger; unused for the mouse
+        int id;  // the finger or the key; unused for the mouse
         glm::vec2 position;
-        bool IsMouse() const { return kind >= Kind::MouseDown; }
+        double time;
+        bool IsMouse() const { return kind >= Kind::MouseDown && kind <= Kind::MouseUp; }
     };
 
+    double Stamp(double age);
+    void Apply(const HeldEvent& e);
+    void Hold(const HeldEvent& e);
+    void DoMouseDown(glm::vec2 position, double time);
+    void DoMouseMove(glm::vec2 position, double time);
+    void DoMouseUp(glm::vec2 position, double time);
+    void DoTouchBegin(int id, glm::vec2 position, double time);
+    void DoTouchMove(int id, glm::vec2 position, double time);
+    void DoSetKey(int key, bool down);
+    bool HoldsMouse() const { return heldMouse_ > 0; }
     template <size_t N, class E>
     bool Free(const std::array<bool, N>& state, const std::array<bool, N>& taken, E which) const {
         auto i = static_cast<size_t>(which);
         return !captured_ && state[i] && !taken[i];
     }
-    bool HoldsMouse() const;
     bool HoldsTouch(int id) const;
     Touch* FindTouch(int id);
     bool EndedThisFrame(int id) const;
-    void UpdateTouch(int id, glm::vec2 position, TouchPhase phase);
-    void FinishTouch(HeldEvent::Kind kind, int id, glm::vec2 position, TouchPhase phase);
+    void UpdateTouch(int id, glm::vec2 position, TouchPhase phase, double time);
+    void FinishTouch(HeldEvent::Kind kind, int id, glm::vec2 position, TouchPhase phase, double time);
+    void Note(TouchPhase phase, bool mouse, int id, glm::vec2 position, double time);
 
     std::vector<Touch> touches_;
+    // Where each finger's entry is in `touches_`, so that a script of many touches stays linear.
+    std::unordered_map<int, size_t> touchIndex_;
     glm::vec2 mousePosition_{0.0f};
     bool mouseWentDown_ = false;
     bool mouseHeld_ = false;
@@ -138,6 +178,14 @@ class Input {
     std::array<bool, kKeyCount> keysTaken_{};
     std::array<bool, kPadButtonCount> padTaken_{};
     std::vector<HeldEvent> held_;
+    // How many held events each finger, the mouse and each key has waiting.
+    std::unordered_map<int, int> heldTouches_;
+    int heldMouse_ = 0;
+    std::array<int, kKeyCount> heldKeys_{};
+    std::vector<PointerEvent> pointerEvents_;
+    // This frame's sampling and the last event's time, on the frame clock.
+    double frameTime_ = 0.0;
+    double lastStamp_ = 0.0;
 };
 
 }  // namespace engine

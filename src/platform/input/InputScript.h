@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// One line of an input script: `FRAME VERB ARGS…`, positions in pixels from the lower-left corner.
+// One line of an input script: `FRAME[-SECONDS] VERB ARGS…`, positions in pixels from the lower-left corner.
 struct ScriptEvent {
     enum class Verb {
         MouseDown,
@@ -25,12 +25,22 @@ struct ScriptEvent {
         DialogYes,
         DialogNo,
         AdClose,
+        PadDown,
+        PadUp,
+        PadStick,
+        FocusLost,
+        Wheel,
     };
     int64_t frame = 0;
+    // How long before the frame's sampling the event happened.
+    double age = 0.0;
     Verb verb = Verb::MouseDown;
     int touchId = 0;
     glm::vec2 position{0.0f};
     Key key = Key::Escape;
+    PadButton button = PadButton::A;
+    // The stick's axes, or the wheel's notches in x.
+    glm::vec2 value{0.0f};
     std::string target;
     int line = 0;
 };
@@ -48,6 +58,9 @@ struct ParsedScript {
 };
 
 ParsedScript ParseInputScript(const std::string& text);
+
+// The first event that, at a fixed frame time, happened before the line above it.
+std::optional<ScriptError> CheckFrameTimes(const std::vector<ScriptEvent>& events, double frameTime);
 
 // A script beyond this is refused rather than read until memory runs out.
 constexpr size_t kMaxInputScriptBytes = size_t{64} << 20;

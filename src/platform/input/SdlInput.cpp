@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/input/PageTouches.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -76,10 +82,20 @@ void SdlInput::Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize
     windowSize_ = windowSize;
     drawableSize_ = drawableSize;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, world);
+    while (SDL_PollEvent(&event)) {
+        Handle(event, world, static_cast<double>(SDL_GetTicks() - event.common.timestamp) / 1000.0);
+    }
+#ifdef __EMSCRIPTEN__
+    const double now = emscripten_get_now();
+    for (const PageTouch& touch : TakePageTouches()) {
+        static constexpr Uint32 kTypes[] = {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP, SDL_FINGERUP};
+        Finger(kTypes[static_cast<int>(touch.kind)], touch.id, FromFinger(touch.x, touch.y), world.input(),
+               std::max(0.0, (now - touch.time) / 1000.0));
+    }
+#endif
 }
 
-void SdlInput::Handle(const SDL_Event& event, World& world) {
+void SdlInput::Handle(const SDL_Event& event, World& world, double age) {
     Input& input = world.input();
     switch (event.type) {
         case SDL_QUIT:
@@ -108,36 +124,43 @@ void SdlInput::Handle(const SDL_Event& event, World& world) {
         // Touches arrive as finger events; SDL's mouse copies of them would count twice.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                input.PointerDown(FromWindow(event.button.x, event.button.y));
+                input.PointerDown(FromWindow(event.button.x, event.button.y), age);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                input.PointerUp(FromWindow(event.button.x, event.button.y));
+                input.PointerUp(FromWindow(event.button.x, event.button.y), age);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID)
-                input.PointerMove(FromWindow(event.motion.x, event.motion.y));
+                input.PointerMove(FromWindow(event.motion.x, event.motion.y), age);
             break;
         case SDL_MOUSEWHEEL:
             input.Wheel(static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
                                                                                            : event.wheel.y));
             break;
+#ifndef __EMSCRIPTEN__
         case SDL_FINGERDOWN:
-            input.TouchBegin(FingerSlot(event.tfinger.fingerId, true),
-                             FromFinger(event.tfinger.x, event.tfinger.y));
-            break;
         case SDL_FINGERMOTION:
-            if (int slot = FingerSlot(event.tfinger.fingerId, false); slot >= 0)
-                input.TouchMove(slot, FromFinger(event.tfinger.x, event.tfinger.y));
-            break;
         case SDL_FINGERUP:
-            if (int slot = FingerSlot(event.tfinger.fingerId, false); slot >= 0) {
-                input.TouchEnd(slot, FromFinger(event.tfinger.x, event.tfinger.y));
-                fingers_[static_cast<size_t>(slot)].reset();
-            }
+            Finger(event.type, event.tfinger.fingerId, FromFinger(event.tfinger.x, event.tfinger.y), input,
+                   age);
             break;
+#endif
         default:
             break;
+    }
+}
+
+void SdlInput::Finger(Uint32 type, SDL_FingerID finger, glm::vec2 position, Input& input, double age) {
+    int slot = FingerSlot(finger, type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    if (type == SDL_FINGERDOWN) {
+        input.TouchBegin(slot, position, age);
+    } else if (type == SDL_FINGERMOTION) {
+        input.TouchMove(slot, position, age);
+    } else {
+        input.TouchEnd(slot, position, age);
+        fingers_[static_cast<size_t>(slot)].reset();
     }
 }
 

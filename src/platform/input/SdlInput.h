@@ -12,7 +12,9 @@
 namespace engine {
 
 // Turns SDL's events into the world's input: the mouse as the pointer, fingers as touches, the game's keys,
-// game controllers (opened as they are plugged in), and the window losing focus.
+// game controllers (opened as they are plugged in), and the window losing focus. Each pointer event keeps its
+// age, so that gestures are judged by when they happened rather than by the frame that saw them; in the
+// browser touches come from the page, whose events keep their own times.
 // SDL places y at the top; the game's pixels start at the lower-left with y up.
 class SdlInput {
   public:
@@ -26,7 +28,9 @@ class SdlInput {
     void Pump(World& world, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
   private:
-    void Handle(const SDL_Event& event, World& world);
+    // `age`: seconds between the platform's event and this frame's sampling.
+    void Handle(const SDL_Event& event, World& world, double age);
+    void Finger(Uint32 type, SDL_FingerID finger, glm::vec2 position, Input& input, double age);
     glm::vec2 FromWindow(int x, int y) const;
     glm::vec2 FromFinger(float x, float y) const;
     // Touches get the lowest id not in use, as on a phone.

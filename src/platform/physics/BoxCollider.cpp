@@ -4,11 +4,13 @@
 
 #include <glm/common.hpp>
 
+#include "platform/core/Finite.h"
 #include "platform/physics/BulletMath.h"
 
 namespace engine {
 
 void BoxCollider::setCenter(const glm::vec3& center) {
+    ENGINE_ASSERT_FINITE(center);
     center_ = center;
     Reshape();
 }

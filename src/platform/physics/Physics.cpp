@@ -13,17 +13,126 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/SeamSmoothingDispatcher.h"
+#include "platform/physics/Shapes.h"
 
 namespace engine {
 namespace {
 
-// Whether anything lies on the ray at all: the first hit ends the search (the ball asks every frame).
+// Whether anything lies on the ray at all; the first hit ends the search (the ball asks every frame).
 struct AnyRayResult : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
         m_collisionObject = result.m_collisionObject;
         m_closestHitFraction = 0;
         return 0;
     }
+};
+
+// The segment from `from` to `to` enters the box of these half extents about the origin; a segment that
+// starts inside does not, as with Bullet's own ray test.
+bool SegmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& half) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    bool inside = true;
+    for (int axis = 0; axis < 3; ++axis) {
+        btScalar start = from[axis];
+        btScalar travel = to[axis] - start;
+        if (start < -half[axis] || start > half[axis]) inside = false;
+        if (travel == 0) {
+            if (start < -half[axis] || start > half[axis]) return false;
+            continue;
+        }
+        btScalar a = (-half[axis] - start) / travel;
+        btScalar b = (half[axis] - start) / travel;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    return !inside;
+}
+
+bool SegmentEntersSphere(const btVector3& from, const btVector3& to, btScalar radius) {
+    btScalar outside = from.length2() - radius * radius;
+    if (outside <= 0) return false;
+    btVector3 travel = to - from;
+    btScalar along = -from.dot(travel);
+    if (along <= 0) return false;
+    btScalar length2 = travel.length2();
+    // The nearest point of the segment to the centre, inside the sphere.
+    btScalar t = std::min(along / length2, btScalar(1));
+    return (from + travel * t).length2() <= radius * radius;
+}
+
+// The same for a hull from its face planes: the segment's part behind every plane is left.
+bool SegmentEntersHull(const btVector3& from, const btVector3& to, const std::vector<Plane>& faces) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    bool inside = true;
+    for (const Plane& face : faces) {
+        btScalar start = face.normal.dot(from) - face.offset;
+        btScalar end = face.normal.dot(to) - face.offset;
+        if (start > 0) inside = false;
+        if (start > 0 && end > 0) return false;
+        if (start > 0 && end <= 0) enter = std::max(enter, start / (start - end));
+        if (start <= 0 && end > 0) leave = std::min(leave, start / (start - end));
+        if (enter > leave) return false;
+    }
+    return !inside && !faces.empty();
+}
+
+// The broadphase's candidates along a ray until one is hit: boxes, hulls and spheres (the floors under the
+// ball's ground probe) in closed form, other shapes by Bullet's general test.
+class AnyHitAlongRay : public btBroadphaseRayCallback {
+  public:
+    AnyHitAlongRay(const btVector3& from, const btVector3& to) : from_(from), to_(to) {
+        btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (hit_) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                btTransform toLocal = pose.inverse();
+                hit_ = SegmentEntersBox(toLocal * from_, toLocal * to_,
+                                        static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+                break;
+            }
+            case CONVEX_HULL_SHAPE_PROXYTYPE: {
+                btTransform toLocal = pose.inverse();
+                hit_ = SegmentEntersHull(toLocal * from_, toLocal * to_,
+                                         static_cast<const HullShape*>(shape)->faces());
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit_ = SegmentEntersSphere(from_ - pose.getOrigin(), to_ - pose.getOrigin(),
+                                           static_cast<const btSphereShape*>(shape)->getRadius());
+                break;
+            default: {
+                AnyRayResult any;
+                btTransform from(btMatrix3x3::getIdentity(), from_);
+                btTransform to(btMatrix3x3::getIdentity(), to_);
+                btCollisionWorld::rayTestSingle(from, to, object, shape, pose, any);
+                hit_ = any.hasHit();
+            }
+        }
+        return !hit_;
+    }
+
+    bool hit() const { return hit_; }
+
+  private:
+    btVector3 from_;
+    btVector3 to_;
+    bool hit_ = false;
 };
 
 // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4 MB resident from the
@@ -86,7 +195,7 @@ Physics::~Physics() {
 PhysicsBody& Physics::BodyOf(GameObject& object) {
     auto it = bodyOf_.find(&object);
     if (it != bodyOf_.end()) return *it->second;
-    bodies_.push_back(std::make_unique<PhysicsBody>(object, nextSerial_++, *dynamics_));
+    bodies_.push_back(std::make_unique<PhysicsBody>(object, nextSerial_++, *dynamics_, changed_));
     return *(bodyOf_[&object] = bodies_.back().get());
 }
 
@@ -113,9 +222,12 @@ void Physics::Left(PhysicsBody& body) {
 }
 
 void Physics::Prepare() {
-    for (auto& body : bodies_) {
+    changing_.swap(changed_);
+    for (PhysicsBody* body : changing_) {
+        body->changeListed = false;
         if (!body->queued && !body->PushIfMoved()) Queue(*body);
     }
+    changing_.clear();
     for (PhysicsBody* body : queued_) {
         body->queued = false;
         body->Build();
@@ -168,9 +280,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     btVector3 from = ToBullet(origin);
     btVector3 to = ToBullet(origin + direction / length * distance);
     if (!hit) {
-        AnyRayResult any;
-        dynamics_->rayTest(from, to, any);
-        return any.hasHit();
+        AnyHitAlongRay any(from, to);
+        broadphase_->rayTest(from, to, any);
+        return any.hit();
     }
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     dynamics_->rayTest(from, to, result);

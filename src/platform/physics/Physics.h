@@ -65,7 +65,8 @@ class Physics : public Subsystem {
     // Called once a component has left `body`; an empty body leaves the world.
     void Left(PhysicsBody& body);
     void Queue(PhysicsBody& body);
-    // Builds queued bodies and moves bodies whose objects code has moved.
+    // Builds queued bodies and moves bodies whose objects code has moved; looks only at bodies whose objects
+    // changed, so a ray or a step in a still course costs nothing here.
     void Prepare();
 
     World& world_;
@@ -79,6 +80,9 @@ class Physics : public Subsystem {
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::unordered_map<const GameObject*, PhysicsBody*> bodyOf_;
     std::vector<PhysicsBody*> queued_;
+    // Bodies whose objects changed since the last Prepare, and the list being worked through.
+    std::vector<PhysicsBody*> changed_;
+    std::vector<PhysicsBody*> changing_;
     // Bodies that left while touching something: kept until their contacts have ended.
     std::vector<std::unique_ptr<PhysicsBody>> retired_;
     uint32_t nextSerial_ = 1;

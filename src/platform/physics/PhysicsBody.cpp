@@ -23,10 +23,23 @@ btScalar Damping(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
 }  // namespace
 
-PhysicsBody::PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamicsWorld& world)
-    : object_(object), transform_(object.transform()), serial_(serial), world_(world) {}
+PhysicsBody::PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamicsWorld& world,
+                         std::vector<PhysicsBody*>& changed)
+    : object_(object), transform_(object.transform()), serial_(serial), world_(world), changed_(changed) {
+    object_.transform().setWatcher(this);
+}
 
-PhysicsBody::~PhysicsBody() { Invalidate(); }
+PhysicsBody::~PhysicsBody() {
+    object_.transform().setWatcher(nullptr);
+    if (changeListed) changed_.erase(std::remove(changed_.begin(), changed_.end(), this), changed_.end());
+    Invalidate();
+}
+
+void PhysicsBody::TransformChanged() {
+    if (changeListed) return;
+    changeListed = true;
+    changed_.push_back(this);
+}
 
 void PhysicsBody::Add(Collider& collider) { colliders_.push_back(&collider); }
 

@@ -17,9 +17,11 @@ class RigidBody;
 // What one object is in the Bullet world: the shapes of its enabled colliders on one Bullet body, which moves
 // when the object has an enabled RigidBody and is not static. Shapes are built lazily: a change takes the
 // body out of the world at once, and Build puts it back before Bullet next looks at it.
-class PhysicsBody {
+class PhysicsBody final : TransformWatcher {
   public:
-    PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamicsWorld& world);
+    // A body whose object moves goes on `changed` once, for the next Prepare to look at.
+    PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamicsWorld& world,
+                std::vector<PhysicsBody*>& changed);
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
     ~PhysicsBody();
@@ -44,8 +46,8 @@ class PhysicsBody {
     // Out of the world until Build.
     void Invalidate();
     void Build();
-    // Follows code that moved the object; false when its scale changed, which needs a Build. These three run
-    // for every body every step, and most bodies are static and still: that case stays inline.
+    // Follows code that moved the object; false when its scale changed, which needs a Build. The two below
+    // run for every body every step, and most bodies are static and still: that case stays inline.
     bool PushIfMoved() { return !inWorld_ || transform_.version() == syncedVersion_ || Push(); }
     // The RigidBody has forces waiting for the next step.
     void Pushed() { pushed_ = true; }
@@ -66,10 +68,13 @@ class PhysicsBody {
     void KeepObject();
 
     bool queued = false;
+    // On the list of bodies whose objects changed.
+    bool changeListed = false;
     // Pairs this body was part of at the last step.
     int contacts = 0;
 
   private:
+    void TransformChanged() override;
     bool Push();
     void ApplyPushed();
     void PullMoving();
@@ -80,6 +85,7 @@ class PhysicsBody {
     const Transform& transform_;
     uint32_t serial_;
     btDiscreteDynamicsWorld& world_;
+    std::vector<PhysicsBody*>& changed_;
     std::vector<Collider*> colliders_;
     RigidBody* rigidbody_ = nullptr;
     std::unique_ptr<btRigidBody> body_;

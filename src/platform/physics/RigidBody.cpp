@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Finite.h"
 #include "platform/core/World.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Physics.h"
@@ -49,6 +50,7 @@ void RigidBody::Leave() {
 btRigidBody* RigidBody::Simulated() const { return body_ ? body_->MotionOf(*this) : nullptr; }
 
 void RigidBody::setMass(float mass) {
+    ENGINE_ASSERT_FINITE(mass);
     if (!(mass > 0.0f))
         throw std::invalid_argument("a rigid body's mass must be positive, not " + std::to_string(mass));
     mass_ = mass;
@@ -56,6 +58,7 @@ void RigidBody::setMass(float mass) {
 }
 
 void RigidBody::setAngularDrag(float angularDrag) {
+    ENGINE_ASSERT_FINITE(angularDrag);
     angularDrag_ = angularDrag;
     if (body_) body_->ApplySettings();
 }
@@ -74,6 +77,7 @@ glm::vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(const glm::vec3& velocity) {
+    ENGINE_ASSERT_FINITE(velocity);
     velocity_ = velocity;
     if (btRigidBody* body = Simulated()) {
         body->setLinearVelocity(ToBullet(velocity));
@@ -89,6 +93,7 @@ glm::vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(const glm::vec3& angularVelocity) {
+    ENGINE_ASSERT_FINITE(angularVelocity);
     angularVelocity_ = rotationFrozen_ ? glm::vec3(0.0f) : angularVelocity;
     if (btRigidBody* body = Simulated()) {
         body->setAngularVelocity(ToBullet(angularVelocity_));
@@ -97,11 +102,13 @@ void RigidBody::setAngularVelocity(const glm::vec3& angularVelocity) {
 }
 
 void RigidBody::AddForce(const glm::vec3& force) {
+    ENGINE_ASSERT_FINITE(force);
     force_ += force;
     if (body_) body_->Pushed();
 }
 
 void RigidBody::AddTorque(const glm::vec3& torque) {
+    ENGINE_ASSERT_FINITE(torque);
     torque_ += torque;
     if (body_) body_->Pushed();
 }

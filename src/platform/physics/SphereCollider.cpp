@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Finite.h"
 #include "platform/physics/Shapes.h"
 
 namespace engine {
 
 void SphereCollider::setRadius(float radius) {
+    ENGINE_ASSERT_FINITE(radius);
     radius_ = radius;
     Reshape();
 }
 
 void SphereCollider::setCenter(const glm::vec3& center) {
+    ENGINE_ASSERT_FINITE(center);
     center_ = center;
     Reshape();
 }

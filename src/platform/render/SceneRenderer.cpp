@@ -32,8 +32,20 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &sphereArray_); }
 
-void SceneRenderer::Render(World& world, int width, int height) {
-    multisampled_ = target_.Bind(width, height);
+void SceneRenderer::Render(World& world, int windowWidth, int windowHeight) {
+    int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale_)));
+    int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale_)));
+    bool full = width == windowWidth && height == windowHeight;
+    // A scene drawn smaller is not multisampled: a multisampled copy cannot be stretched.
+    multisampled_ = multisample_ && full;
+    bool onTarget = (multisampled_ || !full) && target_.Bind(width, height, multisampled_);
+    if (!onTarget) {
+        // Its buffers go when nothing needs them, as on a device that cannot keep them up.
+        target_.Release();
+        multisampled_ = false;
+        width = windowWidth;
+        height = windowHeight;
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -56,8 +68,8 @@ void SceneRenderer::Render(World& world, int width, int height) {
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, width, height);
-    if (multisampled_) target_.Resolve();
+    glViewport(0, 0, windowWidth, windowHeight);
+    if (onTarget) target_.Resolve(windowWidth, windowHeight);
     meshes_.Prune();
 }
 
@@ -147,8 +159,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Meshes come from several makers with either winding; both faces are drawn.
-    glDisable(GL_CULL_FACE);
+    // The meshes face outward, wound clockwise on the screen in this left-handed world: back faces are
+    // never seen. The spheres' quads face the camera.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     instances_.Upload(batch_);
 
@@ -164,8 +178,19 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
         const SurfaceProgram& program = sphere ? sphereProgram_ : meshProgram_;
         bool newProgram = !before || !before->buffers != sphere;
         if (newProgram) {
-            program.Use(light, multisampled_);
-            if (sphere) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            program.Use(light);
+            if (sphere) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+            // The outline's coverage goes to the samples, or without them is blended over what lies behind.
+            if (sphere && multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            if (sphere && !multisampled_) {
+                glEnable(GL_BLEND);
+                // The window's alpha stays whole: the page behind a browser's canvas must not show.
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            }
         }
         if (newProgram || before->pattern != run.pattern) program.SetPattern(run.pattern);
         auto count = static_cast<GLsizei>(end - first);
@@ -182,6 +207,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
         first = end;
     }
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

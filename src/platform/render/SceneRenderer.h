@@ -26,9 +26,12 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Draws into the window's framebuffer of `width` × `height` pixels, through a multisampled one where the
-    // GL has it.
-    void Render(World& world, int width, int height);
+    // Draws into the window's framebuffer of that many pixels: through a multisampled one while
+    // multisampling is wanted and the GL has it, or at a share of the window's size, stretched over it.
+    void Render(World& world, int windowWidth, int windowHeight);
+    void setMultisampling(bool on) { multisample_ = on; }
+    // The share of the window's width and height that the scene is drawn at, up to 1.
+    void setScale(float share) { scale_ = share; }
 
   private:
     struct Lighting {
@@ -65,6 +68,8 @@ class SceneRenderer {
     SurfaceProgram meshProgram_;
     SurfaceProgram sphereProgram_;
     SceneTarget target_;
+    bool multisample_ = true;
+    float scale_ = 1.0f;
     // This frame's target, or the window's plain framebuffer.
     bool multisampled_ = false;
     // The spheres' quads are made from the vertex number: an array with no vertex buffers.

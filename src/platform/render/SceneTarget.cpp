@@ -11,12 +11,12 @@ constexpr GLint kSamples = 4;
 
 SceneTarget::~SceneTarget() { Free(); }
 
-bool SceneTarget::Bind(int width, int height) {
-    if (unavailable_) return false;
-    if (!framebuffer_ || width != width_ || height != height_) {
+bool SceneTarget::Bind(int width, int height, bool multisampled) {
+    if (multisampled && noMultisampling_) return false;
+    if (!framebuffer_ || width != width_ || height != height_ || multisampled != multisampled_) {
         Free();
-        if (!Make(width, height)) {
-            unavailable_ = true;
+        if (!Make(width, height, multisampled)) {
+            if (multisampled) noMultisampling_ = true;
             return false;
         }
     }
@@ -24,26 +24,29 @@ bool SceneTarget::Bind(int width, int height) {
     return true;
 }
 
-void SceneTarget::Resolve() const {
+void SceneTarget::Resolve(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bool stretched = windowWidth != width_ || windowHeight != height_;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool SceneTarget::Make(int width, int height) {
+bool SceneTarget::Make(int width, int height, bool multisampled) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    if (most < 2) return false;
+    if (multisampled && most < 2) return false;
     // A resolve into OpenGL ES's window needs the same format on both sides: with alpha or without.
     GLint alpha = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, kWindowColourBuffer,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
-    GLint samples = std::min(kSamples, most);
+    GLint samples = multisampled ? std::min(kSamples, most) : 0;
     width_ = width;
     height_ = height;
+    multisampled_ = multisampled;
     glGenRenderbuffers(1, &colour_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha > 0 ? GL_RGBA8 : GL_RGB8, width, height);
@@ -62,6 +65,7 @@ bool SceneTarget::Make(int width, int height) {
 }
 
 void SceneTarget::Free() {
+    if (!framebuffer_) return;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteRenderbuffers(1, &colour_);
     glDeleteRenderbuffers(1, &depth_);

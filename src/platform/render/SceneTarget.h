@@ -4,10 +4,10 @@
 
 namespace engine {
 
-// A multisampled colour and depth buffer the size of the window that the 3D scene is drawn into and then
-// resolved into the window's own. The edges are as smooth as a multisampled window's, the UI above is
-// drawn once a pixel, and the software renderer keeps no multisampled copies of the window's buffers
-// (they cost twice these buffers).
+// A colour and depth buffer that the 3D scene is drawn into and then copied into the window's own: either
+// multisampled at the window's size (the edges as smooth as a multisampled window's, while the UI above is
+// drawn once a pixel and the software renderer keeps no multisampled copies of the window's buffers), or
+// plain at a size of its own, stretched over the window.
 class SceneTarget {
   public:
     SceneTarget() = default;
@@ -15,14 +15,16 @@ class SceneTarget {
     SceneTarget& operator=(const SceneTarget&) = delete;
     ~SceneTarget();
 
-    // Binds the target for drawing at this size, made again when the size changes; false where the GL
-    // cannot multisample, and then the window's framebuffer stays bound.
-    bool Bind(int width, int height);
-    // Copies what was drawn into the window's framebuffer, which is bound after.
-    void Resolve() const;
+    // Binds the target for drawing at this size and kind, made again when either changes; false where the
+    // GL cannot make it, and then the window's framebuffer stays bound.
+    bool Bind(int width, int height, bool multisampled);
+    // Copies what was drawn over the window's framebuffer of that size, which is bound after.
+    void Resolve(int windowWidth, int windowHeight) const;
+    // Gives back the buffers; a later Bind makes them again.
+    void Release() { Free(); }
 
   private:
-    bool Make(int width, int height);
+    bool Make(int width, int height, bool multisampled);
     void Free();
 
     GLuint framebuffer_ = 0;
@@ -30,7 +32,8 @@ class SceneTarget {
     GLuint depth_ = 0;
     int width_ = 0;
     int height_ = 0;
-    bool unavailable_ = false;
+    bool multisampled_ = false;
+    bool noMultisampling_ = false;
 };
 
 }  // namespace engine

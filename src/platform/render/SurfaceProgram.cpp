@@ -139,10 +139,10 @@ void main() {
 )";
 
 // The sight line through the pixel meets the sphere, or passes it at `miss` from the centre; the pixel's
-// share of the outline goes out as alpha, which a multisampled target takes as the samples covered.
+// share of the outline goes out as alpha, which a multisampled target takes as the samples covered and a
+// plain one blends.
 const char* const kSphereFragment = R"(
 uniform mat4 uViewProjection;
-uniform float uLeastCoverage;
 in vec3 vWorld;
 flat in vec4 vSphere;
 flat in mat3 vToLocal;
@@ -162,7 +162,7 @@ void main() {
     vec4 clip = uViewProjection * vec4(world, 1.0);
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
     fragColor = vec4(color, coverage);
-    if (coverage <= uLeastCoverage) discard;
+    if (coverage <= 0.0) discard;
 }
 )";
 
@@ -189,10 +189,9 @@ SurfaceProgram::SurfaceProgram(Form form)
       shadow_(program_.Uniform("uShadow")),
       shadowSlant_(program_.Uniform("uShadowSlant")),
       radius_(program_.Uniform("uRadius")),
-      pixel_(program_.Uniform("uPixel")),
-      leastCoverage_(program_.Uniform("uLeastCoverage")) {}
+      pixel_(program_.Uniform("uPixel")) {}
 
-void SurfaceProgram::Use(const SurfaceLight& light, bool multisampled) const {
+void SurfaceProgram::Use(const SurfaceLight& light) const {
     program_.Use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
     glUniform3fv(towardsLight_, 1, glm::value_ptr(light.towardsLight));
@@ -204,8 +203,6 @@ void SurfaceProgram::Use(const SurfaceLight& light, bool multisampled) const {
     glUniform3fv(fogColor_, 1, glm::value_ptr(light.fogColor));
     glUniform2fv(fog_, 1, glm::value_ptr(light.fog));
     glUniform1f(pixel_, light.pixelAtOneMetre);
-    // Without samples to share a pixel out, the outline goes through the pixels half covered.
-    glUniform1f(leastCoverage_, multisampled ? 0.0f : 0.5f);
 }
 
 void SurfaceProgram::SetPattern(SurfacePattern pattern) const {

@@ -37,8 +37,8 @@ class SurfaceProgram {
 
     explicit SurfaceProgram(Form form);
 
-    // Makes this the current program with the pass's light; `multisampled` as the target is.
-    void Use(const SurfaceLight& light, bool multisampled) const;
+    // Makes this the current program with the pass's light.
+    void Use(const SurfaceLight& light) const;
     void SetPattern(SurfacePattern pattern) const;
     // Sphere form: the sphere's radius in its mesh's units.
     void SetRadius(float radius) const;
@@ -57,7 +57,6 @@ class SurfaceProgram {
     GLint shadowSlant_;
     GLint radius_;
     GLint pixel_;
-    GLint leastCoverage_;
 };
 
 }  // namespace engine

@@ -16,6 +16,15 @@ const char* const ServiceRecords::kSchema =
 
 namespace {
 
+constexpr const char* kInsertPlayer = "INSERT OR IGNORE INTO services_player (slot, user_id) VALUES (1, ?1)";
+constexpr const char* kSelectPlayer = "SELECT user_id FROM services_player WHERE slot = 1";
+constexpr const char* kUnlock = "INSERT OR IGNORE INTO services_achievements (id) VALUES (?1)";
+constexpr const char* kPostScore =
+    "INSERT INTO services_scores (leaderboard, best) VALUES (?1, ?2) "
+    "ON CONFLICT (leaderboard) DO UPDATE SET best = MIN(best, excluded.best)";
+constexpr const char* kAchievements = "SELECT id FROM services_achievements ORDER BY id";
+constexpr const char* kScores = "SELECT leaderboard, best FROM services_scores ORDER BY leaderboard";
+
 // Derived rather than random, so that two runs on fresh records log the same id.
 std::string MakePlayerId(std::string_view userName) {
     uint64_t hash = 14695981039346656037ull;
@@ -32,11 +41,9 @@ std::string ServiceRecords::PlayerId(std::string_view userName) {
     std::string made = MakePlayerId(userName);
     try {
         Database& db = Tables();
-        db.Prepare("INSERT OR IGNORE INTO services_player (slot, user_id) VALUES (1, ?1)")
-            .Bind(1, made)
-            .Step();
-        auto select = db.Prepare("SELECT user_id FROM services_player WHERE slot = 1");
-        return select.Step() ? select.Text(0) : made;
+        db.Kept(kInsertPlayer)->Bind(1, made).Step();
+        KeptStatement select = db.Kept(kSelectPlayer);
+        return select->Step() ? select->Text(0) : made;
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot keep the player id in {} ({})", Where(), e.what()));
         return made;
@@ -45,10 +52,7 @@ std::string ServiceRecords::PlayerId(std::string_view userName) {
 
 bool ServiceRecords::Unlock(const std::string& achievementId) {
     try {
-        Tables()
-            .Prepare("INSERT OR IGNORE INTO services_achievements (id) VALUES (?1)")
-            .Bind(1, achievementId)
-            .Step();
+        Tables().Kept(kUnlock)->Bind(1, achievementId).Step();
         return true;
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot store achievement {} in {} ({})", achievementId, Where(), e.what()));
@@ -58,13 +62,7 @@ bool ServiceRecords::Unlock(const std::string& achievementId) {
 
 bool ServiceRecords::PostScore(const std::string& leaderboardId, int64_t score) {
     try {
-        Tables()
-            .Prepare(
-                "INSERT INTO services_scores (leaderboard, best) VALUES (?1, ?2) "
-                "ON CONFLICT (leaderboard) DO UPDATE SET best = MIN(best, excluded.best)")
-            .Bind(1, leaderboardId)
-            .Bind(2, score)
-            .Step();
+        Tables().Kept(kPostScore)->Bind(1, leaderboardId).Bind(2, score).Step();
         return true;
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot store the score of {} in {} ({})", leaderboardId, Where(), e.what()));
@@ -75,8 +73,8 @@ bool ServiceRecords::PostScore(const std::string& leaderboardId, int64_t score) 
 std::vector<std::string> ServiceRecords::UnlockedAchievements() {
     std::vector<std::string> ids;
     try {
-        auto select = Tables().Prepare("SELECT id FROM services_achievements ORDER BY id");
-        while (select.Step()) ids.push_back(select.Text(0));
+        KeptStatement select = Tables().Kept(kAchievements);
+        while (select->Step()) ids.push_back(select->Text(0));
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot read the achievements in {} ({})", Where(), e.what()));
     }
@@ -86,8 +84,8 @@ std::vector<std::string> ServiceRecords::UnlockedAchievements() {
 std::vector<std::pair<std::string, int64_t>> ServiceRecords::BestScores() {
     std::vector<std::pair<std::string, int64_t>> scores;
     try {
-        auto select = Tables().Prepare("SELECT leaderboard, best FROM services_scores ORDER BY leaderboard");
-        while (select.Step()) scores.emplace_back(select.Text(0), select.Int(1));
+        KeptStatement select = Tables().Kept(kScores);
+        while (select->Step()) scores.emplace_back(select->Text(0), select->Int(1));
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot read the scores in {} ({})", Where(), e.what()));
     }

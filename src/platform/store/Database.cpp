@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -60,6 +61,18 @@ void Database::Exec(std::string_view sql) {
 }
 
 Statement Database::Prepare(std::string_view sql) { return Statement(db_.get(), sql); }
+
+KeptStatement Database::Kept(const char* sql) {
+    auto it = kept_.find(sql);
+    if (it == kept_.end()) it = kept_.emplace(sql, Prepare(sql)).first;
+    return KeptStatement(it->second);
+}
+
+void Database::EnsureSchema(const char* schema) {
+    if (std::find(schemas_.begin(), schemas_.end(), schema) != schemas_.end()) return;
+    Exec(schema);
+    schemas_.push_back(schema);
+}
 
 bool Database::readOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 
@@ -86,18 +87,8 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
-// A kept statement is reset when its use ends, so that it holds no read transaction between uses.
-class Use {
-  public:
-    explicit Use(Statement& statement) : statement_(statement) {}
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    ~Use() { statement_.Reset(); }
-    Statement* operator->() const { return &statement_; }
-
-  private:
-    Statement& statement_;
-};
+constexpr const char* kGet = "SELECT kind, value FROM entries WHERE key = ?1";
+constexpr const char* kSet = "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)";
 
 std::unique_ptr<KeyValueStore> InMemoryInstead(const std::string& problem) {
     Log::Error(problem + "; records are kept in memory for this session");
@@ -175,6 +166,7 @@ bool KeyValueStore::SetInt(const std::string& key, int32_t value) {
 bool KeyValueStore::DeleteAll() {
     try {
         CheckOwnership();
+        known_.clear();
         db_.Exec("DELETE FROM entries");
         if (persistent()) FlushStoreToDevice();
         return true;
@@ -205,17 +197,36 @@ std::optional<std::vector<KeyValueStore::Entry>> KeyValueStore::TryList() {
     return entries;
 }
 
+const KeyValueStore::Known& KeyValueStore::Look(const std::string& key) {
+    auto it = known_.find(key);
+    if (it != known_.end()) return it->second;
+    Known known;
+    {
+        KeptStatement statement = db_.Kept(kGet);
+        statement->Bind(1, key);
+        if (statement->Step()) {
+            known.present = true;
+            known.kind = statement->Text(0) == KindName(Kind::Int) ? Kind::Int : Kind::Text;
+            if (known.kind == Kind::Int) {
+                known.number = statement->Int(1);
+            } else {
+                known.text = statement->Text(1);
+            }
+        }
+    }
+    return known_.emplace(key, std::move(known)).first->second;
+}
+
 template <class T>
 T KeyValueStore::Get(const std::string& key, const char* kind, T defaultValue) {
     try {
         CheckOwnership();
-        Use statement(Kept(get_, "SELECT value FROM entries WHERE key = ?1 AND kind = ?2"));
-        statement->Bind(1, key).Bind(2, kind);
-        if (!statement->Step()) return defaultValue;
+        const Known& known = Look(key);
+        if (!known.present || KindName(known.kind) != std::string_view(kind)) return defaultValue;
         if constexpr (std::is_same_v<T, std::string>) {
-            return statement->Text(0);
+            return known.text;
         } else {
-            return static_cast<T>(statement->Int(0));
+            return static_cast<T>(known.number);
         }
     } catch (const DatabaseError& e) {
         Log::Error(fmt::format("cannot read {} from {} ({})", key, Where(), e.what()));
@@ -228,10 +239,20 @@ bool KeyValueStore::Set(const std::string& key, const char* kind, const T& value
     try {
         CheckOwnership();
         {
-            Use statement(
-                Kept(set_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"));
+            // Unknown until the write is through, so that a failed one is read back from the file.
+            known_.erase(key);
+            KeptStatement statement = db_.Kept(kSet);
             statement->Bind(1, key).Bind(2, kind).Bind(3, value);
             statement->Step();
+        }
+        Known& known = known_[key];
+        known.present = true;
+        if constexpr (std::is_same_v<T, std::string>) {
+            known.kind = Kind::Text;
+            known.text = value;
+        } else {
+            known.kind = Kind::Int;
+            known.number = value;
         }
         if (persistent()) FlushStoreToDevice();
         return true;
@@ -239,11 +260,6 @@ bool KeyValueStore::Set(const std::string& key, const char* kind, const T& value
         Log::Error(fmt::format("cannot store {} in {} ({})", key, Where(), e.what()));
         return false;
     }
-}
-
-Statement& KeyValueStore::Kept(std::optional<Statement>& slot, const char* sql) {
-    if (!slot) slot.emplace(db_.Prepare(sql));
-    return *slot;
 }
 
 std::string KeyValueStore::Where() const { return persistent() ? file_.string() : "the in-memory store"; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/store/Database.h"
@@ -65,15 +66,21 @@ class KeyValueStore {
     template <class T>
     bool Set(const std::string& key, const char* kind, const T& value);
     std::string Where() const;
-    Statement& Kept(std::optional<Statement>& slot, const char* sql);
+
+    // What the file holds for a key, once read or written; the game is the file's one writer while it
+    // runs, and it reads the same segment times at every checkpoint.
+    struct Known {
+        bool present = false;
+        Kind kind = Kind::Text;
+        std::string text;
+        int64_t number = 0;
+    };
+    const Known& Look(const std::string& key);
 
     Database db_;
     std::filesystem::path file_;
     bool ownsEntries_;
-    // Every checkpoint reads all segment times: reads and writes are prepared once, and go before the
-    // connection does.
-    std::optional<Statement> get_;
-    std::optional<Statement> set_;
+    std::unordered_map<std::string, Known> known_;
 };
 
 }  // namespace engine

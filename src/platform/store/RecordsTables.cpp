@@ -14,8 +14,8 @@ Database& RecordsTables::Get() {
         if (!session_) session_.emplace(Database::OpenInMemory());
         db = &*session_;
     }
-    // The store may have been replaced since the last call, so the tables are checked every time.
-    db->Exec(schema_);
+    // The store may have been replaced since the last call: the tables are made once per connection.
+    db->EnsureSchema(schema_);
     return *db;
 }
 

@@ -37,4 +37,18 @@ class Statement {
     std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
 };
 
+// The use of a statement kept from one call to the next: it is reset when the use ends, so that it holds no
+// read transaction between uses.
+class KeptStatement {
+  public:
+    explicit KeptStatement(Statement& statement) : statement_(statement) {}
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+    ~KeptStatement() { statement_.Reset(); }
+    Statement* operator->() const { return &statement_; }
+
+  private:
+    Statement& statement_;
+};
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Finite.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -39,6 +40,11 @@ float Tweens::Ease(float t) {
 }
 
 TweenId Tweens::Start(GameObject& object, const TweenSpec& move) {
+    ENGINE_ASSERT_FINITE(move.x.value_or(0.0f));
+    ENGINE_ASSERT_FINITE(move.y.value_or(0.0f));
+    ENGINE_ASSERT_FINITE(move.z.value_or(0.0f));
+    ENGINE_ASSERT_FINITE(move.time);
+    ENGINE_ASSERT_FINITE(move.delay);
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [&](const Tween& t) { return t.object.get() == &object; }),
                   tweens_.end());

@@ -19,6 +19,11 @@ void Button::Click() {
         Log::Warning("button " + name() + ": no target for " + message);
         return;
     }
+    // A button is wired to a handler: a message nobody answers is a fault of the scene, not a choice.
+    if (!target->Answers(message)) {
+        Log::Error("button " + name() + ": nothing on " + target->name() + " answers " + message);
+        return;
+    }
     target->SendMessage(message);
 }
 

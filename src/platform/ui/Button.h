@@ -14,7 +14,8 @@ namespace engine {
 enum class ButtonIcon { None, Pause, Options, Help };
 
 // A pressable rectangle centred on its object. A press and release of the pointer on it, or `click OBJECT` in
-// an input script, sends `message` to `target`; while it is inactive or disabled it does nothing.
+// an input script, sends `message` to `target`; while it is inactive or disabled it does nothing. A message
+// that nothing on the target answers is logged as an error.
 class Button : public Component {
     ENGINE_COMPONENT(Button)
   public:
