@@ -66,6 +66,7 @@ class TouchListener : public engine::Component {
     void SendLeaderboardTotalTime();
     // A segment of this run, timed by a pass in order of checkpoint n.
     void TakeSegment(int32_t n, const std::string& time);
+    const std::map<int32_t, SegmentTime>& runSegments() const { return runTimes; }
 
     void OnTouchStart(engine::GameObject& sender, const CustomInputEventArgs& e);
     void OnTouchEnd(engine::GameObject& sender, const CustomInputEventArgs& e);

@@ -6,6 +6,7 @@
 #include "common/SingleInstance.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/replay/RunsTable.h"
 #include "platform/store/KeyValueStore.h"
 
 using engine::KeyValueStore;
@@ -80,7 +81,11 @@ int32_t SaveScript::GetCurrentCheckPoint() {
     return KeyValueStore::Current().GetInt(CURRENT_CHECK_POINT, -1);
 }
 
-void SaveScript::DeleteAll() { KeyValueStore::Current().DeleteAll(); }
+// The kept runs go with the records they set; the settings stay.
+void SaveScript::DeleteAll() {
+    KeyValueStore::Current().DeleteAll();
+    engine::RunsTable().DeleteAll();
+}
 
 std::string SaveScript::FlagKey(int32_t index) { return CHECK_POINT + "_" + std::to_string(index); }
 

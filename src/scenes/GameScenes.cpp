@@ -17,6 +17,7 @@
 #include "platform/services/AdClient.h"
 #include "platform/services/ConfigureServices.h"
 #include "platform/services/GameServices.h"
+#include "scenes/CourseReplay.h"
 #include "scenes/CourseScene.h"
 #include "scenes/RankingScene.h"
 #include "scenes/SelectScene.h"
@@ -86,6 +87,7 @@ void RegisterGameScenes(engine::AppContext& context) {
     engine::World& world = context.world;
     context.snapshotSections.push_back([&world](nlohmann::json& snapshot) { AddAudio(world, snapshot); });
     if (context.options.autoplay) AddAutopilot(context);
+    AddCourseReplay(context);
     context.world.scenes().Register("scene_title", BuildTitleScene);
     context.world.scenes().setFirst("scene_title");
     context.world.scenes().Register("scene_select", BuildSelectScene);

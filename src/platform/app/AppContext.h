@@ -6,6 +6,7 @@
 
 #include "platform/app/Options.h"
 #include "platform/core/World.h"
+#include "platform/replay/ReplayHooks.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct AppContext {
     std::vector<std::function<void(World&)>> inputFeeders;
     // Run once when the run ends, before the snapshot (summaries).
     std::vector<std::function<void()>> exitHooks;
+    ReplayHooks replay;
 };
 
 using GameSetup = std::function<void(AppContext&)>;

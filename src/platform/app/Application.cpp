@@ -4,6 +4,7 @@
 
 #include "platform/app/GameRun.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/ReplayCommand.h"
 #include "platform/app/RunError.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/StoreCommand.h"
@@ -20,6 +21,10 @@ int RunApplication(int argc, char** argv, const GameSetup& setup) {
     try {
         if (options.storeCommand) {
             return RunStoreCommand(options.storeArgs, ResolveDataDir(options.dataDir), std::cout, std::cerr);
+        }
+        if (options.replayCommand) {
+            return RunReplayCommand(options.replayArgs, ResolveDataDir(options.dataDir), setup, std::cout,
+                                    std::cerr);
         }
         return RunMainLoop(std::make_unique<GameRun>(options, setup));
     } catch (const RunError& e) {

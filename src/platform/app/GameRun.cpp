@@ -4,6 +4,7 @@
 
 #include "platform/app/BrowserPage.h"
 #include "platform/app/LinkOpener.h"
+#include "platform/app/ReplayFile.h"
 #include "platform/app/RunError.h"
 #include "platform/app/Snapshot.h"
 #include "platform/app/WebLink.h"
@@ -48,6 +49,8 @@ bool WriteSnapshot(AppContext& context) {
 
 GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(options)) {
     auto script = LoadScript(options_);
+    std::optional<ReadReplay> replay;
+    if (options_.replayFile) replay = LoadReplayFile(*options_.replayFile);
     if (options_.logFile) {
         fileLog_ = std::make_shared<FileLogSink>(*options_.logFile);
         if (!fileLog_->error().empty()) {
@@ -61,8 +64,14 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
 
     // The pilot's times are no player's records: unless it is given a data directory, it plays on a store
     // that ends with the run.
-    store_ = options_.autoplay && !options_.dataDir ? KeyValueStore::OpenInMemory()
-                                                    : KeyValueStore::Open(ResolveDataDir(options_.dataDir));
+    // A replay plays on the records it was recorded with, and leaves the player's alone.
+    if (replay) {
+        store_ = StoreOfReplay(*replay->replay);
+    } else {
+        store_ = options_.autoplay && !options_.dataDir
+                     ? KeyValueStore::OpenInMemory()
+                     : KeyValueStore::Open(ResolveDataDir(options_.dataDir));
+    }
     KeyValueStore::SetCurrent(store_.get());
 
     world_ = std::make_unique<World>();
@@ -79,8 +88,17 @@ GameRun::GameRun(Options options, const GameSetup& setup) : options_(std::move(o
     if (!options_.headless)
         world.linkOpener = [](const std::string& link) { OpenLink(kDesktopOpener, WebLink(link)); };
 #endif
-    context_ = std::make_unique<AppContext>(AppContext{world, options_, {}, {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{world, options_, {}, {}, {}, {}});
     setup(*context_);
+    if (replay) {
+        CheckReplayFits(*replay->replay, context_->replay, *options_.replayFile);
+        replay_ = std::move(replay->replay);
+        options_.scene = context_->replay.scene;
+        options_.frames = std::min(options_.frames.value_or(INT64_MAX), replay_->FrameCount());
+        context_->replay.prepare(*replay_);
+        script = std::make_unique<ScriptInputSource>(std::move(replay->events));
+        clock_ = std::make_unique<ReplayClock>(replay_->frameTimes);
+    }
     const std::string scene = options_.scene.value_or(world.scenes().first());
     if (scene.empty()) throw RunError{2, "flickball: the game names no first scene: give --scene NAME"};
     if (!world.scenes().Has(scene)) throw RunError{2, "flickball: no scene named " + scene};
@@ -111,9 +129,20 @@ bool GameRun::Frame() {
         code_ = window_->Frame();
         return code_ == 0 && !runner_->ShouldStop();
     }
-    runner_->BeginInput(options_.dt);
-    runner_->Run(options_.dt);
+    double dt = clock_ ? clock_->Next() : options_.dt;
+    runner_->BeginInput(dt);
+    runner_->Run(dt);
     return !runner_->ShouldStop();
+}
+
+std::optional<Replay> GameRun::Score() const {
+    if (!replay_) return std::nullopt;
+    Replay scored = *replay_;
+    scored.segments.clear();
+    scored.totalHundredths = 0;
+    scored.goal = false;
+    context_->replay.score(scored);
+    return scored;
 }
 
 int GameRun::Finish() {

@@ -11,6 +11,7 @@
 #include "platform/app/WindowedDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/replay/ReplayClock.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ class GameRun {
     // Exit hooks, snapshot and stats; returns the exit code.
     int Finish();
     bool isHeadless() const { return options_.headless; }
+    // A replay's header with the result of playing it again; none without `--replay`.
+    std::optional<Replay> Score() const;
 
   private:
     Options options_;
@@ -40,6 +43,8 @@ class GameRun {
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<FrameRunner> runner_;
     std::unique_ptr<WindowedDriver> window_;
+    std::optional<Replay> replay_;
+    std::unique_ptr<ReplayClock> clock_;
     std::chrono::steady_clock::time_point wallStart_;
     int code_ = 0;
 };

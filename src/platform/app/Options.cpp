@@ -126,6 +126,7 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
         ->capture_default_str();
     app.add_option("--screenshot", o.screenshotFile, "PNG of the last frame (windowed)");
     app.add_flag("--stats", o.stats, "print frame statistics at exit");
+    app.add_option("--replay", o.replayFile, "play a recorded run again (with --headless: re-simulate it)");
     app.add_option("--multisampling", o.multisampling,
                    "smooth the 3D scene's edges by multisampling: auto (off on software GL and when frames "
                    "run late), on or off")
@@ -136,6 +137,10 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
         "store", "read or change the records: list|get KEY|set KEY TEXT|set-int KEY N|clear");
     store->allow_extras();
     store->add_option("--data-dir", o.dataDir, "where records.db lives");
+
+    auto* replay = app.add_subcommand("replay", "the kept runs: list|export ID FILE|import FILE|verify FILE");
+    replay->allow_extras();
+    replay->add_option("--data-dir", o.dataDir, "where records.db lives");
 
     try {
         app.parse(argc, argv);
@@ -161,6 +166,14 @@ ParseOutcome ParseOptions(int argc, const char* const* argv) {
             return {std::nullopt, 2,
                     "flickball: --autoplay touch plays as on a phone: use --platform android"};
         o.platform = "android";
+    }
+    if (o.replayFile && !o.headless) return {std::nullopt, 2, "flickball: --replay needs --headless for now"};
+    if (o.replayFile && (o.inputFile || o.autoplay))
+        return {std::nullopt, 2,
+                "flickball: --replay brings its own input: leave out --input and --autoplay"};
+    if (replay->parsed()) {
+        o.replayCommand = true;
+        o.replayArgs = replay->remaining();
     }
     if (store->parsed()) {
         o.storeCommand = true;

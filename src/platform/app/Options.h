@@ -31,13 +31,18 @@ struct Options {
     std::optional<std::string> services;
     std::string ads = "ok";
     std::optional<std::string> screenshotFile;
+    // `--replay FILE`: plays a recorded run again (headless: re-simulates it).
+    std::optional<std::string> replayFile;
     bool stats = false;
     // Whether the 3D scene is multisampled: auto (by what the device sustains), on or off.
     std::string multisampling = "auto";
 
     // `flickball store …`: the words after "store".
     bool storeCommand = false;
+    // `flickball replay …`: the words after "replay".
+    bool replayCommand = false;
     std::vector<std::string> storeArgs;
+    std::vector<std::string> replayArgs;
 };
 
 struct ParseOutcome {

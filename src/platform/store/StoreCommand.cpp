@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/Log.h"
+#include "platform/core/ErrorEcho.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace engine {
@@ -14,29 +14,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: flickball store list|get KEY|set KEY TEXT|set-int KEY N|clear [--data-dir DIR]";
-
-// The store reports its problems to the debug log; while the command runs they go to the terminal too.
-class ErrorEcho : public LogSink {
-  public:
-    explicit ErrorEcho(std::ostream& err) : err_(err) {}
-    void Write(const LogEntry& entry) override {
-        if (entry.level == LogLevel::Error) err_ << "flickball store: " << entry.text << '\n';
-    }
-
-  private:
-    std::ostream& err_;
-};
-
-class ScopedSink {
-  public:
-    explicit ScopedSink(std::shared_ptr<LogSink> sink) : sink_(std::move(sink)) { Log::AddSink(sink_); }
-    ~ScopedSink() { Log::RemoveSink(sink_); }
-    ScopedSink(const ScopedSink&) = delete;
-    ScopedSink& operator=(const ScopedSink&) = delete;
-
-  private:
-    std::shared_ptr<LogSink> sink_;
-};
 
 std::optional<int32_t> ParseInt32(const std::string& text) {
     int32_t value = 0;
@@ -124,7 +101,7 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem:
         return Usage(err, "'" + args[2] + "' is not a 32-bit integer");
     }
 
-    ScopedSink echo(std::make_shared<ErrorEcho>(err));
+    ScopedSink echo(std::make_shared<ErrorEcho>(err, "flickball store: "));
     auto store = KeyValueStore::Open(dataDir);
     // Without the file the command would show or change records that vanish at exit; the reason is shown.
     if (!store->persistent()) return 1;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "platform/replay/RunsTable.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SettingsTable.h"
 #include "progress/SaveScript.h"
 
 using namespace engine;
@@ -152,6 +154,20 @@ TEST_F(SaveScriptTest, DeleteAllErasesEveryKeyAndEveryReadGivesItsDefault) {
     EXPECT_FALSE(save.IsCheckPoint(1));
     EXPECT_EQ(save.GetCheckPointTime(1), "--:--.--");
     EXPECT_EQ(save.GetCurrentCheckPoint(), -1);
+}
+
+TEST_F(SaveScriptTest, DeleteAllTakesTheKeptRunsAndLeavesTheSettings) {
+    engine::Replay run;
+    run.course = run.simulation = "0123456789abcdef";
+    run.flickMode = "strict";
+    run.date = "2026-12-26T07:40:00Z";
+    run.frameTimes = {{1.0 / 60.0, 10}};
+    engine::RunsTable runs;
+    ASSERT_TRUE(runs.Store(run));
+    engine::SettingsTable().Set("music_volume", "3");
+    SaveScript::instance().DeleteAll();
+    EXPECT_TRUE(runs.List().value().empty());
+    EXPECT_EQ(engine::SettingsTable().Load().at("music_volume"), "3");
 }
 
 TEST_F(SaveScriptTest, InstanceIsFoundAgainAfterASceneChange) {
