@@ -150,6 +150,7 @@ TEST(MotionWindow, ASteadyRollMovesEvenlyOnTheScreen) {
             "flickball", "--scene", "scene_motion", "--seconds",     std::to_string(kSeconds),
             "--size",    "480x800", "--data-dir",   dataDir.string()};
         std::vector<char*> argv;
+        argv.reserve(words.size());
         for (auto& word : words) argv.push_back(word.data());
         ASSERT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), SetUpMotionGame), 0);
         return;
