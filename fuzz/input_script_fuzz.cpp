@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Input input;
     ScriptInputSource source(parsed.events);
-    for (int64_t frame = 0; !source.Finished(); frame = std::max(frame + 1, parsed.events.back().frame)) {
+    for (int64_t frame = 0; !source.isFinished(); frame = std::max(frame + 1, parsed.events.back().frame)) {
         input.BeginFrame(static_cast<double>(frame) / 60.0);
         source.Apply(frame, input);
     }

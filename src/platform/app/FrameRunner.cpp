@@ -64,7 +64,7 @@ void FrameRunner::Present(const std::function<void()>& swap) {
     EndPhase(kPresent);
 }
 
-bool FrameRunner::ShouldStop() const {
+bool FrameRunner::shouldStop() const {
     const Options& o = context_.options;
     World& world = context_.world;
     if (world.quitRequested() || StopSignals::Received()) return true;

@@ -39,7 +39,7 @@ class FrameRunner {
     void Run(double dt, const std::function<void()>& render = {});
     // Shows the drawn frame; timed apart, because a software GL does much of its drawing in the swap.
     void Present(const std::function<void()>& swap);
-    bool ShouldStop() const;
+    bool shouldStop() const;
     bool untilMissed() const;
     std::string StatsReport(double wallSeconds) const;
 

@@ -124,15 +124,15 @@ GameRun::~GameRun() {
 }
 
 bool GameRun::Frame() {
-    if (code_ != 0 || runner_->ShouldStop()) return false;
+    if (code_ != 0 || runner_->shouldStop()) return false;
     if (!options_.headless) {
         code_ = window_->Frame();
-        return code_ == 0 && !runner_->ShouldStop();
+        return code_ == 0 && !runner_->shouldStop();
     }
     double dt = clock_ ? clock_->Next() : options_.dt;
     runner_->BeginInput(dt);
     runner_->Run(dt);
-    return !runner_->ShouldStop();
+    return !runner_->shouldStop();
 }
 
 std::optional<Replay> GameRun::Score() const {

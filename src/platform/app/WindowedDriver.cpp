@@ -78,8 +78,8 @@ int WindowedDriver::Frame() {
         runner_.BeginInput(dt);
         catchUpEnd_ =
             FramePacer::Clock::now() + std::chrono::duration_cast<FramePacer::Clock::duration>(kCatchUpWall);
-        glm::ivec2 size = window_.DrawableSize();
-        glm::ivec2 windowSize = window_.WindowSize();
+        glm::ivec2 size = window_.drawableSize();
+        glm::ivec2 windowSize = window_.windowSize();
         events_.Pump(world, windowSize, size);
         world.screenWidth = size.x;
         world.screenHeight = size.y;
@@ -94,7 +94,7 @@ int WindowedDriver::Frame() {
             ui_.Render(world, size.x, size.y);
         });
         ranFrame_ = true;
-        if (runner_.ShouldStop() && options.screenshotFile) {
+        if (runner_.shouldStop() && options.screenshotFile) {
             if (auto problem = SaveScreenshot(*options.screenshotFile, size.x, size.y)) {
                 return Fail("cannot write screenshot " + *options.screenshotFile + " (" + *problem + ")");
             }

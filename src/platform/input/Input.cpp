@@ -96,7 +96,7 @@ void Input::Apply(const HeldEvent& e) {
 
 void Input::Hold(const HeldEvent& e) {
     held_.push_back(e);
-    if (e.IsMouse()) {
+    if (e.isMouse()) {
         ++heldMouse_;
     } else if (e.kind == HeldEvent::Kind::KeyUp) {
         ++heldKeys_[static_cast<size_t>(e.id)];
@@ -163,7 +163,7 @@ void Input::MouseMove(glm::vec2 position, double age) { DoMouseMove(position, St
 void Input::MouseUp(glm::vec2 position, double age) { DoMouseUp(position, Stamp(age)); }
 
 void Input::DoMouseDown(glm::vec2 position, double time) {
-    if (HoldsMouse() || mouseWentUp_) {
+    if (holdsMouse() || mouseWentUp_) {
         Hold(HeldEvent{HeldEvent::Kind::MouseDown, 0, position, time});
         return;
     }
@@ -174,7 +174,7 @@ void Input::DoMouseDown(glm::vec2 position, double time) {
 }
 
 void Input::DoMouseMove(glm::vec2 position, double time) {
-    if (HoldsMouse()) {
+    if (holdsMouse()) {
         Hold(HeldEvent{HeldEvent::Kind::MouseMove, 0, position, time});
         return;
     }
@@ -183,7 +183,7 @@ void Input::DoMouseMove(glm::vec2 position, double time) {
 }
 
 void Input::DoMouseUp(glm::vec2 position, double time) {
-    if (HoldsMouse() || (mouseWentDown_ && mouseHeld_)) {
+    if (holdsMouse() || (mouseWentDown_ && mouseHeld_)) {
         Hold(HeldEvent{HeldEvent::Kind::MouseUp, 0, position, time});
         return;
     }
@@ -298,7 +298,7 @@ void Input::ReleaseAll() {
     mouseHeld_ = false;
     held_.erase(
         std::remove_if(held_.begin(), held_.end(),
-                       [](const HeldEvent& e) { return e.IsMouse() || e.kind == HeldEvent::Kind::KeyUp; }),
+                       [](const HeldEvent& e) { return e.isMouse() || e.kind == HeldEvent::Kind::KeyUp; }),
         held_.end());
     heldMouse_ = 0;
     heldKeys_.fill(0);

@@ -132,7 +132,7 @@ class Input {
         int id;  // the finger or the key; unused for the mouse
         glm::vec2 position;
         double time;
-        bool IsMouse() const { return kind >= Kind::MouseDown && kind <= Kind::MouseUp; }
+        bool isMouse() const { return kind >= Kind::MouseDown && kind <= Kind::MouseUp; }
     };
 
     double Stamp(double age);
@@ -144,7 +144,7 @@ class Input {
     void DoTouchBegin(int id, glm::vec2 position, double time);
     void DoTouchMove(int id, glm::vec2 position, double time);
     void DoSetKey(int key, bool down);
-    bool HoldsMouse() const { return heldMouse_ > 0; }
+    bool holdsMouse() const { return heldMouse_ > 0; }
     template <size_t N, class E>
     bool Free(const std::array<bool, N>& state, const std::array<bool, N>& taken, E which) const {
         auto i = static_cast<size_t>(which);

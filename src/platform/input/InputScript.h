@@ -70,7 +70,7 @@ class ScriptInputSource {
   public:
     explicit ScriptInputSource(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
     void Apply(int64_t frame, Input& input);
-    bool Finished() const { return next_ >= events_.size(); }
+    bool isFinished() const { return next_ >= events_.size(); }
 
   private:
     std::vector<ScriptEvent> events_;

@@ -41,13 +41,13 @@ glm::ivec4 Camera::PixelRect(int screenWidth, int screenHeight) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-glm::mat4 Camera::ViewMatrix() const { return ViewMatrix(transform().position(), transform().rotation()); }
+glm::mat4 Camera::viewMatrix() const { return ViewMatrix(transform().position(), transform().rotation()); }
 
 glm::mat4 Camera::ViewMatrix(const glm::vec3& eye, const glm::quat& rotation) {
     return glm::lookAtLH(eye, eye + rotation * glm::vec3(0, 0, 1), rotation * glm::vec3(0, 1, 0));
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
+glm::mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 

@@ -55,10 +55,10 @@ class Camera : public Component {
     bool DrawsLayer(int layer) const;
     // The viewport in screen pixels (x, y from the lower-left, width, height), clamped to the screen.
     glm::ivec4 PixelRect(int screenWidth, int screenHeight) const;
-    glm::mat4 ViewMatrix() const;
+    glm::mat4 viewMatrix() const;
     // The view from a camera standing at `eye` turned by `rotation`.
     static glm::mat4 ViewMatrix(const glm::vec3& eye, const glm::quat& rotation);
-    glm::mat4 ProjectionMatrix() const;
+    glm::mat4 projectionMatrix() const;
 
     // Enabled cameras on active objects in drawing order: by depth, equal depths in the world's object order.
     static std::vector<Camera*> InDrawOrder(World& world);

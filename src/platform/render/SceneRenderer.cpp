@@ -99,7 +99,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, const Lighting& lighting, c
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
     glViewport(pixels.x, pixels.y, pixels.z, pixels.w);
     Interpolation::Pose pose = interpolation_->DrawnPose(camera.transform());
-    glm::mat4 viewProjection = camera.ProjectionMatrix() * Camera::ViewMatrix(pose.position, pose.rotation);
+    glm::mat4 viewProjection = camera.projectionMatrix() * Camera::ViewMatrix(pose.position, pose.rotation);
     glm::vec3 eye = pose.position;
     const Atmosphere* atmosphere = camera.GetComponent<Atmosphere>();
     if (camera.clearFlags == CameraClearFlags::SolidColor) {

@@ -64,13 +64,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-glm::ivec2 Window::DrawableSize() const {
+glm::ivec2 Window::drawableSize() const {
     glm::ivec2 size;
     SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
     return size;
 }
 
-glm::ivec2 Window::WindowSize() const {
+glm::ivec2 Window::windowSize() const {
     glm::ivec2 size;
     SDL_GetWindowSize(window_, &size.x, &size.y);
     return size;

@@ -17,8 +17,8 @@ class Window {
     ~Window();
 
     // The pixels the game draws to; larger than the window's size on high-density screens.
-    glm::ivec2 DrawableSize() const;
-    glm::ivec2 WindowSize() const;
+    glm::ivec2 drawableSize() const;
+    glm::ivec2 windowSize() const;
     void Present();
     // Desktop full screen at the display's own size, or the window again.
     void SetFullscreen(bool on);

@@ -108,7 +108,7 @@ TEST(InputScript, FeedsEventsFromTheirFrameOn) {
     EXPECT_TRUE(input.GetMouseButtonUp());
     EXPECT_EQ(input.mousePosition(), glm::vec2(9, 9));
     EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -1.0f);
-    EXPECT_TRUE(source.Finished());
+    EXPECT_TRUE(source.isFinished());
 }
 
 TEST(InputScript, EventsKeepTheirTimeWithinTheFrameAndTheOtherDevicesArrive) {

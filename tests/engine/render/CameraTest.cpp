@@ -16,7 +16,7 @@ class CameraTest : public ::testing::Test {
     }
     // Where a world point lands in normalised device coordinates, and whether it is in front of the camera.
     static glm::vec3 Project(const Camera& camera, glm::vec3 point, bool& inFront) {
-        glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(point, 1.0f);
+        glm::vec4 clip = camera.projectionMatrix() * camera.viewMatrix() * glm::vec4(point, 1.0f);
         inFront = clip.w > 0.0f;
         return glm::vec3(clip) / clip.w;
     }

@@ -103,7 +103,7 @@ glm::vec2 WorldToImage(glm::vec3 point) {
     t.world.screenHeight = kHeight;
     auto& camera = t.world.CreateObject("Main Camera").AddComponent<Camera>();
     camera.transform().setPosition(kCameraPosition);
-    glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(point, 1.0f);
+    glm::vec4 clip = camera.projectionMatrix() * camera.viewMatrix() * glm::vec4(point, 1.0f);
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {(ndc.x + 1.0f) * 0.5f * kWidth, (1.0f - ndc.y) * 0.5f * kHeight};
 }
