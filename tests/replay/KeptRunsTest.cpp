@@ -23,7 +23,7 @@ TEST(KeptRuns, BestTotalEachSegmentsBestAndTheLastTen) {
         std::vector<RunFacts> runs;
         std::set<int64_t> kept;
     };
-    auto withOld = [](std::vector<RunFacts> older, int plainAfter) {
+    auto withOld = [](const std::vector<RunFacts>& older, int plainAfter) {
         auto runs = older;
         for (int id = 100; id < 100 + plainAfter; ++id) runs.push_back(Facts(id, false, 0));
         return runs;

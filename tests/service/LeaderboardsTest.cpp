@@ -53,6 +53,7 @@ TEST_P(LeaderboardsTest, RanksPagesAndNeighboursAgreeWithTheFullOrder) {
     std::mt19937 random(7);
     std::map<int64_t, int64_t> best;
     std::vector<int64_t> ids;
+    ids.reserve(60);
     for (int i = 0; i < 60; ++i) ids.push_back(Player("p" + std::to_string(i)));
     for (int post = 0; post < 200; ++post) {
         const int64_t id = ids[random() % ids.size()];

@@ -13,6 +13,8 @@ class GameObject;
 class TransformWatcher {
   public:
     virtual void TransformChanged() = 0;
+    // The transform is going with its object: the watcher must not reach it again.
+    virtual void TransformGone() = 0;
 
   protected:
     ~TransformWatcher() = default;
@@ -24,6 +26,11 @@ class TransformWatcher {
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform() {
+        if (watcher_) watcher_->TransformGone();
+    }
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }

@@ -30,10 +30,13 @@ PhysicsBody::PhysicsBody(GameObject& object, uint32_t serial, btDiscreteDynamics
 }
 
 PhysicsBody::~PhysicsBody() {
-    object_.transform().setWatcher(nullptr);
+    // A world going down frees its objects before its physics.
+    if (watching_) object_.transform().setWatcher(nullptr);
     if (changeListed) changed_.erase(std::remove(changed_.begin(), changed_.end(), this), changed_.end());
     Invalidate();
 }
+
+void PhysicsBody::TransformGone() { watching_ = false; }
 
 void PhysicsBody::TransformChanged() {
     if (changeListed) return;

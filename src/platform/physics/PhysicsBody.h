@@ -75,6 +75,7 @@ class PhysicsBody final : TransformWatcher {
 
   private:
     void TransformChanged() override;
+    void TransformGone() override;
     bool Push();
     void ApplyPushed();
     void PullMoving();
@@ -96,6 +97,7 @@ class PhysicsBody final : TransformWatcher {
     // Whether the Bullet body holds the RigidBody's velocities (else the component does).
     bool carriesMotion_ = false;
     bool pushed_ = false;
+    bool watching_ = true;
     unsigned syncedVersion_ = 0;
     glm::vec3 builtScale_{0.0f};
     std::shared_ptr<GameObject> keptObject_;
