@@ -8,6 +8,7 @@
 #include "platform/app/GameRun.h"
 #include "platform/app/ReplayFile.h"
 #include "platform/app/RunError.h"
+#include "platform/core/CommandVerb.h"
 #include "platform/core/ErrorEcho.h"
 #include "platform/core/OutputFile.h"
 #include "platform/replay/RunsTable.h"
@@ -141,21 +142,15 @@ int RunReplayCommand(const std::vector<std::string>& args, const std::filesystem
                      const GameSetup& setup, std::ostream& out, std::ostream& err) {
     static const std::map<std::string, size_t> kOperands = {
         {"list", 0}, {"export", 2}, {"import", 1}, {"verify", 1}};
-    if (args.empty()) return Usage(err, "a command is missing");
-    auto verb = kOperands.find(args[0]);
-    if (verb == kOperands.end()) return Usage(err, "unknown command '" + args[0] + "'");
-    if (args.size() - 1 != verb->second) {
-        return Usage(err, args[0] + " takes " + std::to_string(verb->second) + " argument(s), not " +
-                              std::to_string(args.size() - 1));
-    }
+    if (auto problem = VerbProblem(args, kOperands)) return Usage(err, *problem);
     try {
-        if (verb->first == "verify") return Verify(args[1], setup, out, err);
+        if (args[0] == "verify") return Verify(args[1], setup, out, err);
         ScopedSink echo(std::make_shared<ErrorEcho>(err, "flickball replay: "));
         OpenRecords records(dataDir);
         if (!records.persistent()) return 1;
         RunsTable runs;
-        if (verb->first == "list") return List(runs, out);
-        if (verb->first == "export") return Export(runs, args[1], args[2], err);
+        if (args[0] == "list") return List(runs, out);
+        if (args[0] == "export") return Export(runs, args[1], args[2], err);
         return Import(runs, args[1], out);
     } catch (const RunError& e) {
         err << e.message << '\n';

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/CommandVerb.h"
 #include "platform/core/ErrorEcho.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -90,14 +91,8 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::filesystem:
                     std::ostream& out, std::ostream& err) {
     static const std::map<std::string, size_t> kOperands = {
         {"list", 0}, {"get", 1}, {"set", 2}, {"set-int", 2}, {"clear", 0}};
-    if (args.empty()) return Usage(err, "a command is missing");
-    auto verb = kOperands.find(args[0]);
-    if (verb == kOperands.end()) return Usage(err, "unknown command '" + args[0] + "'");
-    if (args.size() - 1 != verb->second) {
-        return Usage(err, args[0] + " takes " + std::to_string(verb->second) + " argument(s), not " +
-                              std::to_string(args.size() - 1));
-    }
-    if (verb->first == "set-int" && !ParseInt32(args[2])) {
+    if (auto problem = VerbProblem(args, kOperands)) return Usage(err, *problem);
+    if (args[0] == "set-int" && !ParseInt32(args[2])) {
         return Usage(err, "'" + args[2] + "' is not a 32-bit integer");
     }
 
