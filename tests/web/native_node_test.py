@@ -20,7 +20,7 @@ RUNS = {
     "keys pilot": ["--autoplay", "--seconds", "600"],
     "touch pilot": ["--platform", "android", "--autoplay", "touch", "--seconds", "900"],
     "nine checkpoints": ["--scene", "scene_01", "--frames", "4300", "--input",
-                         os.path.join(SCRIPTS, "course", "first_nine_checkpoints.txt")],
+                         os.path.join(SCRIPTS, "game", "course", "first_nine_checkpoints.txt")],
     "touch flicks": ["--platform", "android", "--scene", "scene_01", "--frames", "4000", "--input",
                      os.path.join(SCRIPTS, "web", "scripts", "touch_flicks.txt")],
     "screens and keys": ["--frames", "2700", "--input",
